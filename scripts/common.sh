@@ -1,0 +1,38 @@
+# Shared by the scripts beside it, which source it. Leaves the shell in the project's root.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+
+# install_packages GROUP...: installs what is missing of those groups of scripts/packages.txt.
+install_packages() {
+  local group package wanted=() missing=() sudo=()
+  for group in "$@"; do
+    mapfile -t -O "${#wanted[@]}" wanted < <(awk -v group="$group" \
+      '$1 == group { for (i = 2; i <= NF; i++) print $i }' scripts/packages.txt)
+  done
+  if ! command -v apt-get >/dev/null; then
+    echo "This is not Debian. Make sure that you have your system's equivalents of: ${wanted[*]}" >&2
+    return
+  fi
+  for package in "${wanted[@]}"; do
+    [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) == installed ]] || missing+=("$package")
+  done
+  ((${#missing[@]} > 0)) || return 0
+  ((EUID == 0)) || sudo=(sudo)
+  echo "Installing ${missing[*]}" >&2
+  "${sudo[@]}" apt-get update -qq >&2
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+}
+
+# configure PRESET [CMAKE-OPTION...]: warnings are errors where CI is set.
+configure() {
+  cmake --preset "$1" --log-level=WARNING -DVORTELLA_WERROR="${CI:-OFF}" "${@:2}" >/dev/null
+}
+
+# build PRESET [TARGET...]
+build() {
+  local preset=$1
+  shift
+  cmake --build "build/$preset" --parallel "$jobs" ${1:+--target "$@"}
+}
