@@ -1,0 +1,14 @@
+#include "platform/engine/Ref.h"
+
+#include <atomic>
+
+namespace Host {
+namespace {
+
+std::atomic<std::uint64_t> lastSerial = 0;
+
+}  // namespace
+
+Object::Object() : life_(std::make_shared<Life>(Life{++lastSerial})) {}
+
+}  // namespace Host
