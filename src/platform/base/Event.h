@@ -20,6 +20,15 @@ class Handler {
     requires(!std::same_as<Callable, Handler> && std::invocable<Callable&, Args...>)
   Handler(Callable callable) : function_(std::make_shared<const Function>(std::move(callable))) {}
 
+  /// A handler that belongs to an object: events pass it over once `isAlive`, which any thread may ask, says no.
+  template <std::invocable<Args...> Callable>
+  [[nodiscard]] static Handler While(std::function<bool()> isAlive, Callable callable) {
+    Handler handler(std::move(callable));
+    handler.isAlive_ = std::make_shared<const std::function<bool()>>(std::move(isAlive));
+    return handler;
+  }
+
+  [[nodiscard]] bool IsGone() const { return isAlive_ && !(*isAlive_)(); }
   explicit operator bool() const { return function_ && *function_; }
   void operator()(Args... args) const { (*function_)(std::forward<Args>(args)...); }
 
@@ -37,6 +46,7 @@ class Handler {
   }
 
   std::shared_ptr<const Function> function_;
+  std::shared_ptr<const std::function<bool()>> isAlive_;
 };
 
 /// A list of handlers, called in the order in which they were added. Every member may be called from any thread and
@@ -67,6 +77,15 @@ class Event {
     });
   }
 
+  /// Lets go of the handlers whose owner has gone.
+  void RemoveGone() {
+    const auto handlers = Snapshot();
+    if (!handlers) return;
+    for (const Handler& handler : *handlers) {
+      if (handler.IsGone()) Remove(handler);
+    }
+  }
+
   void Clear() { Replace(nullptr); }
 
   /// True when there is a handler.
@@ -75,7 +94,9 @@ class Event {
   /// An exception from a handler skips the handlers after it and reaches the caller.
   void operator()(Args... args) const {
     if (const auto handlers = Snapshot()) {
-      for (const Handler& handler : *handlers) handler(args...);
+      for (const Handler& handler : *handlers) {
+        if (!handler.IsGone()) handler(args...);
+      }
     }
   }
 

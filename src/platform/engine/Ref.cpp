@@ -9,6 +9,6 @@ std::atomic<std::uint64_t> lastSerial = 0;
 
 }  // namespace
 
-Object::Object() : life_(std::make_shared<Life>(Life{++lastSerial})) {}
+Object::Object() : life_(std::make_shared<Life>(++lastSerial)) {}
 
 }  // namespace Host

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <compare>
 #include <concepts>
 #include <cstddef>
@@ -29,8 +30,10 @@ class Object : public std::enable_shared_from_this<Object> {
   friend class Ref;
 
   struct Life {
+    explicit Life(std::uint64_t serial) : serial(serial) {}
+
     std::uint64_t serial;
-    bool alive = true;
+    std::atomic<bool> alive = true;  // The network client's threads ask too.
   };
 
   std::shared_ptr<Life> life_;
