@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+
+#include "platform/base/Bytes.h"
+
+namespace Codec {
+
+/// One gzip stream (RFC 1952) holding `data`.
+[[nodiscard]] Bytes Gzip(ByteView data);
+
+/// What the gzip members in `stream` hold, joined. Raises `FormatError` for a damaged or truncated stream, and
+/// `OverflowError` as soon as the result would pass `maxBytes`.
+[[nodiscard]] Bytes Gunzip(ByteView stream, std::size_t maxBytes);
+
+}  // namespace Codec
