@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/math/Scalar.h"
+#include "platform/reflect/Describe.h"
 
 namespace Host {
 
@@ -48,5 +49,8 @@ constexpr Color operator*(const Color& c, float factor) { return c * Color{facto
 /// Upper-case digits without the "#".
 [[nodiscard]] std::string ToHexRgb(const Color32& color);
 [[nodiscard]] std::string ToHexRgba(const Color32& color);
+
+void Describe(Reflect::TypeBuilder<Color>& type);
+void Describe(Reflect::TypeBuilder<Color32>& type);
 
 }  // namespace Host

@@ -19,6 +19,7 @@ struct Quaternion {
 
   /// Pitch, yaw and roll, each from 0 up to 360.
   [[nodiscard]] Vector3 ToEuler() const;
+  void SetEulerAngles(const Vector3& degrees) { *this = FromEuler(degrees); }
 
   friend constexpr bool operator==(const Quaternion&, const Quaternion&) = default;
 };
@@ -32,5 +33,7 @@ struct Quaternion {
 
 /// No rotation for a quaternion that is too short to scale.
 [[nodiscard]] Quaternion Normalized(const Quaternion& rotation);
+
+void Describe(Reflect::TypeBuilder<Quaternion>& type);
 
 }  // namespace Host

@@ -4,6 +4,7 @@
 #include <concepts>
 
 #include "platform/math/Scalar.h"
+#include "platform/reflect/Describe.h"
 
 /// The engine's space is left-handed: x points right, y up and z forward. `==` is exact; see `Near`.
 namespace Host {
@@ -150,5 +151,9 @@ template <AnyVector V>
 [[nodiscard]] V ClampLength(const V& v, float maxLength) {
   return LengthSquared(v) > maxLength * maxLength ? Normalized(v) * maxLength : v;
 }
+
+void Describe(Reflect::TypeBuilder<Vector2>& type);
+void Describe(Reflect::TypeBuilder<Vector3>& type);
+void Describe(Reflect::TypeBuilder<Vector4>& type);
 
 }  // namespace Host

@@ -15,6 +15,11 @@ struct NonSerialized {};
 /// A member, method or constructor that the script may use. On a type it opens all that the type itself describes.
 struct Scripted {};
 
+/// For generated code, the member function that reads a property when it is not named as the property is.
+struct ReadThrough {
+  const char* name;
+};
+
 /// A type that has a protobuf form, and which of its members that form takes.
 enum class Protobuf { AllFields, PublicMembers };
 

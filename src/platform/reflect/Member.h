@@ -45,7 +45,8 @@ class Member {
   void Read(View owner, FunctionRef<void(View)> read) const;
   void Edit(MutableView owner, FunctionRef<void(Place)> edit) const;
 
-  /// True for every field but an atomic one. The place is at the same offset in all values of one type.
+  /// True for a plain property, and for every field but an atomic one. The place is at the same offset in all values of
+  /// one type.
   [[nodiscard]] bool HasPlace() const { return static_cast<bool>(access_.locate); }
   [[nodiscard]] Place Locate(MutableView owner) const;
   [[nodiscard]] ConstPlace Locate(View owner) const;

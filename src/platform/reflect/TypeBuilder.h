@@ -88,6 +88,14 @@ class TypeBuilder : public TypeDraft {
     return *this;
   }
 
+  /// A plain member that peers count among the properties.
+  template <class Storage, class Owner, class... M>
+  TypeBuilder& PlainProperty(std::string_view name, Storage Owner::*member, const M&... marks) {
+    const auto locate = [member](void* owner) -> void* { return &(Self(owner).*member); };
+    AddMember(name, Member::Form::Property, kHolder<Storage>, {.locate = locate}, Marks::Of(marks...));
+    return *this;
+  }
+
   /// `setter` is `nullptr` for a property that can only be read.
   template <class Getter, class Setter, class... M>
   TypeBuilder& Property(std::string_view name, Getter getter, Setter setter, const M&... marks) {
