@@ -5,6 +5,7 @@
 
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PointerRouter.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Screen.h"
@@ -26,6 +27,7 @@ struct Engine::Services {
   Screen screen;
   Input input;
   Waits waits;
+  PointerRouter pointers;
   Scene scene;
 };
 
@@ -50,6 +52,7 @@ void Engine::Step(Duration elapsed) {
   Raise(Phase::Begin);
   services_->input.BeginFrame();
   RunPosted();
+  Log::Guard([&] { services_->pointers.Route(services_->input.PointerSamples()); });
   Simulate();
   services_->scene.EndFrame();
   Log::Guard([&] { services_->settings.Save(); });

@@ -20,7 +20,7 @@ enum class Phase {
   Begin,      ///< First of all: a back end injects input. Then come posted work, pointer events and `OnStart`.
   FixedStep,  ///< Once for each `Time::FixedStep` that has passed. Then come `OnFrame`, waits and tweens.
   Frame,      ///< Then comes `OnLateFrame`.
-  LateFrame,  ///< Then come destruction, scene loads, and the advance of particles and trails.
+  LateFrame,  ///< Then come destruction and scene loads.
   Present,    ///< The frame is complete: a back end draws it.
   Quit,       ///< Once, as the engine ends: after `OnQuit`, while the scene still stands.
 };

@@ -38,6 +38,14 @@ class Scene : public Service<Scene> {
     return all.empty() ? nullptr : all.front();
   }
 
+  /// What a back end has to draw: enabled, and on an active object.
+  template <class T>
+  [[nodiscard]] std::vector<Ref<T>> FindRunning() const {
+    auto found = FindAll<T>();
+    std::erase_if(found, [](const Ref<T>& component) { return !component->IsRunning(); });
+    return found;
+  }
+
   /// Puts a template itself, not a copy, into the scene or under `parent`, and wakes it.
   SceneObject& Adopt(std::shared_ptr<SceneObject> tree, SceneObject* parent = nullptr);
 

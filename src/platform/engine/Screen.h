@@ -2,12 +2,15 @@
 
 #include "platform/base/Event.h"
 #include "platform/engine/Service.h"
+#include "platform/math/Vector.h"
 
 namespace Host {
 
 struct PixelSize {
   int width = 0;
   int height = 0;
+
+  [[nodiscard]] Vector2 ToVector() const { return {static_cast<float>(width), static_cast<float>(height)}; }
 
   friend bool operator==(const PixelSize&, const PixelSize&) = default;
 };
