@@ -1,9 +1,9 @@
 #include "platform/ecs/SystemGroup.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/base/Errors.h"
+#include "platform/engine/Log.h"
 
 namespace Ecs {
 namespace {
@@ -46,13 +46,7 @@ void SystemGroup::Add(System& system) {
 
 void SystemGroup::UpdateMembers() {
   // By index, since a member may add another.
-  for (std::size_t i = 0; i < sorted_.size(); ++i) {
-    try {
-      sorted_[i]->Update();
-    } catch (const std::exception& error) {
-      std::fprintf(stderr, "%s\n", error.what());
-    }
-  }
+  for (std::size_t i = 0; i < sorted_.size(); ++i) Host::Log::Guard([&] { sorted_[i]->Update(); });
 }
 
 }  // namespace Ecs

@@ -1,63 +1,53 @@
 #include "platform/ecs/World.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/base/Errors.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 
 namespace Ecs {
 namespace {
 
-struct Worlds {
-  std::vector<World*> all;
-  std::shared_ptr<World> byDefault;
-};
-
-// Never destroyed: systems would otherwise run their `OnDestroy` among half-destroyed statics.
-Worlds& TheWorlds() {
-  static auto* const worlds = new Worlds;
-  return *worlds;
-}
+std::vector<World*> liveWorlds;
+World* defaultWorld = nullptr;
 
 }  // namespace
 
-World::World(std::string name) : name_(std::move(name)) { TheWorlds().all.push_back(this); }
+World::World(std::string name) : name_(std::move(name)) { liveWorlds.push_back(this); }
 
 World::~World() { Dispose(); }
 
 World& World::CreateDefault(std::string name) {
-  if (World* old = Default()) old->Dispose();
-  TheWorlds().byDefault = std::make_shared<World>(std::move(name));
-  return *TheWorlds().byDefault;
+  Host::Engine& engine = Host::Engine::Current();
+  if (defaultWorld != nullptr) defaultWorld->Dispose();
+  const auto world = std::make_shared<World>(std::move(name));
+  defaultWorld = world.get();
+  world->stepHandler_ = engine.On(Host::Phase::FixedStep).Add([world, &group = world->FixedStep()] { group.Update(); });
+  engine.On(Host::Phase::Quit).Add(DisposeAll);
+  return *world;
 }
 
-World* World::Default() {
-  World* world = TheWorlds().byDefault.get();
-  return world != nullptr && !world->disposed_ ? world : nullptr;
-}
+World* World::Default() { return defaultWorld; }
 
 void World::DisposeAll() {
-  Worlds& worlds = TheWorlds();
-  while (!worlds.all.empty()) worlds.all.back()->Dispose();
-  worlds.byDefault.reset();
-}
-
-void World::AdvanceDefault(double seconds) {
-  const std::shared_ptr<World> world = TheWorlds().byDefault;
-  if (world && !world->disposed_) world->FixedStep().Advance(seconds);
+  while (!liveWorlds.empty()) liveWorlds.back()->Dispose();
 }
 
 void World::Dispose() {
   if (std::exchange(disposed_, true)) return;
-  std::erase(TheWorlds().all, this);
-  for (auto system = systems_.rbegin(); system != systems_.rend(); ++system) {
-    try {
-      (*system)->OnDestroy();
-    } catch (const std::exception& error) {
-      std::fprintf(stderr, "%s\n", error.what());
-    }
-  }
+  std::erase(liveWorlds, this);
+  for (std::size_t i = systems_.size(); i-- > 0;) Host::Log::Guard([&] { systems_[i]->OnDestroy(); });
   entities_.ForEach<>([&](Entity entity) { entities_.Destroy(entity); });
+  if (defaultWorld == this) LeaveMainLoop();
+}
+
+void World::LeaveMainLoop() {
+  defaultWorld = nullptr;
+  Host::Engine& engine = Host::Engine::Current();
+  engine.On(Host::Phase::Quit).Remove(DisposeAll);
+  // This frees the world, unless a step of it is running.
+  engine.On(Host::Phase::FixedStep).Remove(std::exchange(stepHandler_, {}));
 }
 
 System* World::FindSystem(const std::type_info& type) const {

@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/base/Event.h"
 #include "platform/ecs/EntityManager.h"
 #include "platform/ecs/FixedStepGroup.h"
 
@@ -20,14 +21,13 @@ class World {
   World& operator=(const World&) = delete;
   ~World();
 
-  /// Makes the world that `Default()` returns. The main loop steps it until it is disposed.
+  /// Makes the world that `Default()` returns, in place of any other. The running engine steps it, and disposes it
+  /// when the application quits.
   static World& CreateDefault(std::string name);
   /// Null when there is none.
   [[nodiscard]] static World* Default();
   /// Disposes every world. A system may call this: its world is freed when its step returns.
   static void DisposeAll();
-  /// Lets `seconds` pass in the default world.
-  static void AdvanceDefault(double seconds);
 
   [[nodiscard]] const std::string& Name() const { return name_; }
   [[nodiscard]] bool IsDisposed() const { return disposed_; }
@@ -61,11 +61,13 @@ class World {
  private:
   [[nodiscard]] System* FindSystem(const std::type_info& type) const;
   System& Adopt(std::unique_ptr<System> system);
+  void LeaveMainLoop();
 
   std::string name_;
   bool disposed_ = false;
   EntityManager entities_;
   std::vector<std::unique_ptr<System>> systems_;
+  Handler<> stepHandler_;  // Of the default world; it owns that world.
 };
 
 }  // namespace Ecs

@@ -2,6 +2,7 @@
 
 #include "platform/base/Errors.h"
 #include "platform/ecs/World.h"
+#include "support/TestEngine.h"
 
 namespace Ecs {
 namespace {
@@ -40,7 +41,8 @@ struct Restarting : System {
 class WorldTest : public testing::Test {
  protected:
   void SetUp() override { trace.clear(); }
-  void TearDown() override { World::DisposeAll(); }
+
+  std::optional<Testing::TestEngine> host{std::in_place};
 };
 
 TEST_F(WorldTest, GroupsRunTheirMembersAsDeclaredAndOtherwiseAsAdded) {
@@ -50,34 +52,36 @@ TEST_F(WorldTest, GroupsRunTheirMembersAsDeclaredAndOtherwiseAsAdded) {
   group.Update();
   group.Update();
   EXPECT_EQ(trace, "+DBACDBAC");
+  EXPECT_THAT(host->log.TakeErrors(), testing::ElementsAre("expected", "expected"));
 }
 
 TEST_F(WorldTest, AManualGroupRunsOnlyByHand) {
   World world("test");
   auto& manual = world.AddToGroup<ManualGroup, A>();
-  world.AddToGroup<FixedStepGroup, ManualGroup>().Advance(0.1);
+  world.AddToGroup<FixedStepGroup, ManualGroup>().Update();
   EXPECT_EQ(trace, "");
   manual.CustomUpdate();
   EXPECT_EQ(trace, "A");
 }
 
-TEST_F(WorldTest, TheFixedStepFollowsElapsedTimeButNotALongPause) {
-  World world("test");
-  auto& group = world.AddToGroup<FixedStepGroup, A>();
-  for (const auto& [seconds, steps] : {std::pair{1.0 / 60, 1U}, {0.01, 0U}, {0.01, 1U}, {0.1, 6U}, {100, 20U}}) {
-    trace.clear();
-    group.Advance(seconds);
-    EXPECT_EQ(trace.size(), steps) << seconds;
-  }
+TEST_F(WorldTest, TheMainLoopStepsTheDefaultWorldByItsTimestepAndDisposesItAtTheEnd) {
+  auto& group = World::CreateDefault("test").AddToGroup<FixedStepGroup, A>();
+  host->Step();
+  EXPECT_EQ(trace, "A");
   EXPECT_THROW(group.SetTimestep(0), ArgumentOutOfRangeError);
+  group.SetTimestep(0.125F);
+  host->engine.Step(std::chrono::milliseconds(300));
+  host.reset();
+  EXPECT_EQ(trace, "AAA~A");
+  EXPECT_EQ(World::Default(), nullptr);
 }
 
 TEST_F(WorldTest, ASystemMayReplaceItsOwnWorld) {
   World::CreateDefault("first").AddToGroup<FixedStepGroup, A, Restarting, C>();
-  World::AdvanceDefault(0.1);
+  host->Step();
   EXPECT_EQ(trace, "A~C~A");
   EXPECT_EQ(World::Default()->Name(), "second");
-  World::AdvanceDefault(1.0 / 60);
+  host->Step();
   EXPECT_EQ(trace, "A~C~AB");
 }
 
