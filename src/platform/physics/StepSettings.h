@@ -18,16 +18,14 @@ struct Stabilization {
 
 /// Also a component: the step system follows the first entity that has one.
 struct StepSettings {
+  static constexpr SoftVector3 kEarthGravity = SoftVector3::FromFloats(0, -9.81F, 0);
+
   /// Units a second squared.
   SoftVector3 gravity = kEarthGravity;
-  SoftFloat timestepSeconds = kSixtieth;
   int solverIterationCount = 4;
   Stabilization stabilization;
   /// The most threads that a step may use. It uses one: waking another takes longer than a match's whole step.
   int threadCountHint = 1;
-
-  static constexpr SoftVector3 kEarthGravity = SoftVector3::FromFloats(0, -9.81F, 0);
-  static constexpr SoftFloat kSixtieth{1.0F / 60};
 };
 
 }  // namespace Physics
