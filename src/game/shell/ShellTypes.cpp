@@ -1,0 +1,32 @@
+#include "game/shell/ShellTypes.h"
+
+#include "game/shell/GlobalData.h"
+#include "platform/reflect/Registry.h"
+
+using Reflect::Scripted;
+
+void Describe(Reflect::TypeBuilder<Camps>& type) {
+  type.Enum("Camps", Scripted()).Enumerator("红方", Camps::红方).Enumerator("蓝方", Camps::蓝方);
+}
+
+void GlobalData::Describe(Reflect::TypeBuilder<GlobalData>& type) {
+  type.LiveClass("GlobalData", Scripted())
+      .StaticProperty(
+          "Instance", [] { return &Instance(); }, nullptr)
+      .Field("PlayerName", &GlobalData::PlayerName)
+      .Field("Camps", &GlobalData::Camps)
+      .Field("RedScore", &GlobalData::RedScore)
+      .Field("BlueScore", &GlobalData::BlueScore)
+      .Field("MyGoals", &GlobalData::MyGoals)
+      .Field("MyScore", &GlobalData::MyScore)
+      .Field("XuLiAcceleration", &GlobalData::XuLiAcceleration)
+      .Field("SkinStartIndex", &GlobalData::SkinStartIndex)
+      .Field("SkinEndIndex", &GlobalData::SkinEndIndex)
+      .Field("AnnouncementText", &GlobalData::AnnouncementText)
+      .Field("PlayerIsAI", &GlobalData::PlayerIsAI)
+      .Field("MinErrorFrames", &GlobalData::MinErrorFrames)
+      .Field("MaxErrorFrames", &GlobalData::MaxErrorFrames)
+      .Field("SyncSceneTime", &GlobalData::SyncSceneTime);
+}
+
+void RegisterShellTypes() { Reflect::Register<Camps, GlobalData>("Shell"); }
