@@ -7,6 +7,7 @@
 
 #include "net/protocol/Vector4.h"
 #include "platform/math/Color.h"
+#include "platform/reflect/Describe.h"
 
 namespace Net {
 
@@ -131,5 +132,8 @@ struct Color32 {
 
   [[nodiscard]] std::string ToString(std::string_view format = {}) const;
 };
+
+void Describe(Reflect::TypeBuilder<Color>& type);
+void Describe(Reflect::TypeBuilder<Color32>& type);
 
 }  // namespace Net

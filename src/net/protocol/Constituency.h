@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/reflect/Describe.h"
+
 namespace Net::Share {
 
 /// One game server that players can be sent to, as the area gateway knows it.
@@ -26,5 +28,7 @@ struct Constituency {
     return online <= 500 ? "顺畅" : online <= 1000 ? "拥挤" : "爆满";
   }
 };
+
+void Describe(Reflect::TypeBuilder<Constituency>& type);
 
 }  // namespace Net::Share

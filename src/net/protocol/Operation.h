@@ -10,6 +10,7 @@
 #include "net/protocol/Vector2.h"
 #include "net/protocol/Vector3.h"
 #include "platform/base/Bytes.h"
+#include "platform/reflect/Describe.h"
 
 namespace Net::Share {
 
@@ -69,5 +70,8 @@ struct OperationList {
 
   [[nodiscard]] std::string ToString() const;
 };
+
+void Describe(Reflect::TypeBuilder<Operation>& type);
+void Describe(Reflect::TypeBuilder<OperationList>& type);
 
 }  // namespace Net::Share

@@ -6,6 +6,7 @@
 
 #include "net/protocol/Vector3.h"
 #include "platform/math/Quaternion.h"
+#include "platform/reflect/Describe.h"
 
 namespace Net {
 
@@ -131,5 +132,7 @@ struct Quaternion {
 
 inline constexpr Quaternion Quaternion::identityQuaternion{0, 0, 0, 1};
 inline constexpr Quaternion Quaternion::zero{0, 0, 0, 0};
+
+void Describe(Reflect::TypeBuilder<Quaternion>& type);
 
 }  // namespace Net

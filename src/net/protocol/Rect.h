@@ -7,6 +7,7 @@
 #include "net/protocol/Vector2.h"
 #include "net/protocol/Vector3.h"
 #include "platform/math/Rect.h"
+#include "platform/reflect/Describe.h"
 
 namespace Net {
 
@@ -103,5 +104,7 @@ struct Rect {
 [[nodiscard]] inline Host::Rect operator-(const Host::Rect& a, const Rect& b) { return Rect(a) - b.ToHost(); }
 [[nodiscard]] inline Host::Rect operator*(const Host::Rect& a, const Rect& b) { return Rect(a) * b.ToHost(); }
 [[nodiscard]] inline Host::Rect operator/(const Host::Rect& a, const Rect& b) { return Rect(a) / b.ToHost(); }
+
+void Describe(Reflect::TypeBuilder<Rect>& type);
 
 }  // namespace Net

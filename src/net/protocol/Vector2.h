@@ -2,6 +2,7 @@
 
 #include "net/protocol/SpatialVector.h"
 #include "platform/math/Vector.h"
+#include "platform/reflect/Describe.h"
 
 namespace Net {
 
@@ -36,5 +37,7 @@ struct Vector2 : SpatialVector<Vector2, 2, Host::Vector2> {
     return Angle(from, to) * Mathf::Sign(from.x * to.y - from.y * to.x);
   }
 };
+
+void Describe(Reflect::TypeBuilder<Vector2>& type);
 
 }  // namespace Net

@@ -3,6 +3,7 @@
 #include "net/protocol/SpatialVector.h"
 #include "net/protocol/Vector2.h"
 #include "platform/math/Vector.h"
+#include "platform/reflect/Describe.h"
 
 namespace Net {
 
@@ -63,5 +64,7 @@ struct Vector3 : SpatialVector<Vector3, 3, Host::Vector3> {
 
 inline constexpr Vector3 Vector3::forwardVector{0, 0, 1};
 inline constexpr Vector3 Vector3::backVector{0, 0, -1};
+
+void Describe(Reflect::TypeBuilder<Vector3>& type);
 
 }  // namespace Net

@@ -4,6 +4,7 @@
 #include "net/protocol/Vector3.h"
 #include "net/protocol/VectorBase.h"
 #include "platform/math/Vector.h"
+#include "platform/reflect/Describe.h"
 
 namespace Net {
 
@@ -38,5 +39,7 @@ struct Vector4 : VectorBase<Vector4, 4, Host::Vector4> {
     return result;
   }
 };
+
+void Describe(Reflect::TypeBuilder<Vector4>& type);
 
 }  // namespace Net

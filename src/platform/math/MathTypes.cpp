@@ -24,20 +24,22 @@ TypeBuilder<T>& DescribeAxes(TypeBuilder<T>& type, std::string_view name) {
 
 template <class T>
 void DescribeChannels(TypeBuilder<T>& type, std::string_view name) {
+  using Channel = decltype(T::r);
   type.Record(name).Field("r", &T::r).Field("g", &T::g).Field("b", &T::b).Field("a", &T::a);
+  type.template Constructor<Channel, Channel, Channel, Channel>();
 }
 
 }  // namespace
 
-void Describe(TypeBuilder<Vector2>& type) { DescribeAxes(type, "Host.Vector2"); }
-void Describe(TypeBuilder<Vector3>& type) { DescribeAxes(type, "Host.Vector3"); }
-void Describe(TypeBuilder<Vector4>& type) { DescribeAxes(type, "Host.Vector4"); }
+void Describe(TypeBuilder<Vector2>& type) { DescribeAxes(type, "Host.Vector2").Constructor<float, float>(); }
+void Describe(TypeBuilder<Vector3>& type) { DescribeAxes(type, "Host.Vector3").Constructor<float, float, float>(); }
+void Describe(TypeBuilder<Vector4>& type) { DescribeAxes(type, "Host.Vector4").Constructor<float, float, float, float>(); }
 void Describe(TypeBuilder<Color>& type) { DescribeChannels(type, "Host.Color"); }
 void Describe(TypeBuilder<Color32>& type) { DescribeChannels(type, "Host.Color32"); }
 
 void Describe(TypeBuilder<Quaternion>& type) {
   DescribeAxes(type, "Host.Quaternion")
-      .Property("eulerAngles", &Quaternion::ToEuler, &Quaternion::SetEulerAngles, ReadThrough{"ToEuler"});
+      .Property("eulerAngles", &Quaternion::ToEuler, &Quaternion::SetEulerAngles, ReadThrough{"ToEuler"}).Constructor<float, float, float, float>();
 }
 
 void Describe(TypeBuilder<Rect>& type) {

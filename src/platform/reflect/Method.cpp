@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include "platform/reflect/Boxed.h"
+
 namespace Reflect {
 
 std::vector<Boxed> Signature::Fit(std::span<const Boxed> arguments) const {
@@ -34,6 +36,10 @@ Method::Method(std::string name, Signature signature, bool isStatic, Body body, 
 
 Boxed Method::Invoke(const Boxed& target, std::span<const Boxed> arguments) const {
   return body_(target, signature_.Fit(arguments));
+}
+
+void Describe(TypeBuilder<Method>& type) {
+  type.LiveClass("System.Method", Scripted()).Property("Name", &Method::Name, nullptr);
 }
 
 }  // namespace Reflect

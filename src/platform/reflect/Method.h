@@ -50,6 +50,9 @@ class Method {
   const Type* owner_ = nullptr;
 };
 
+/// A method is a value too, so that a script can hold one.
+void Describe(TypeBuilder<Method>& type);
+
 /// The operations of a callback type.
 class Callback {
  public:
