@@ -47,7 +47,7 @@ class QueueSafe {
 
   /// False, with `result` reset, when the queue is empty.
   bool TryDequeue(T& result) {
-    if (!IsEmpty()) {
+    if (IsGivenOut(dequeued_)) {
       HazardGuard guard;
       if (Slot* slot = ClaimOldest(guard)) {
         snapshots_.Take(slot->Await(), result);
@@ -153,12 +153,21 @@ class QueueSafe {
     }
   }
 
+  /// Whether a producer has claimed that number. While there is a backlog, it leaves the producers' cache line alone.
+  bool IsGivenOut(Number number) {
+    if (number < seenEnqueued_.load(std::memory_order_acquire)) return true;
+    const Number end = enqueued_;
+    if (number >= end) return false;
+    seenEnqueued_.store(end, std::memory_order_release);
+    return true;
+  }
+
   /// Null when the queue has become empty. It has held an item, so there is a head segment.
   Slot* ClaimOldest(HazardGuard& guard) {
     for (SpinWait wait;;) {
       Segment* head = guard.Protect(head_);
       Number number = dequeued_;
-      if (number == enqueued_) return nullptr;
+      if (!IsGivenOut(number)) return nullptr;
       if (number >= head->end) {
         // An item has been claimed beyond this segment, so the tail has left it too.
         if (head_.compare_exchange_strong(head, head->next)) snapshots_.Retire(head);
@@ -193,6 +202,8 @@ class QueueSafe {
   }
 
   std::atomic<Number> dequeued_ = 0;
+  /// Some value that `enqueued_` has had.
+  std::atomic<Number> seenEnqueued_ = 0;
   std::atomic<Segment*> head_ = nullptr;
   SnapshotTakers snapshots_;
   /// Keeps the two ends on different cache lines.
