@@ -1,8 +1,12 @@
 # One folder is one target, and its sources are the files in it.
 
+# A toolchain may list VORTELLA_OMITTED_FOLDERS, whose dependencies it lacks. Each becomes an empty library.
 function(vortella_folders)
   foreach(folder IN LISTS ARGN)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+    if(folder IN_LIST VORTELLA_OMITTED_FOLDERS)
+      cmake_path(GET folder FILENAME name)
+      add_library(Vortella::${name} INTERFACE IMPORTED GLOBAL)
+    elseif(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
       add_subdirectory(${folder})
     endif()
   endforeach()
@@ -30,6 +34,9 @@ function(vortella_test name)
   # Test code gains nothing from the optimiser and is most of what a build compiles.
   target_compile_options(${name}_test PRIVATE -O0)
   file(RELATIVE_PATH label ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  if(label MATCHES "/determinism$")
+    add_dependencies(determinism_tests ${name}_test)
+  endif()
   gtest_discover_tests(${name}_test DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES LABELS ${label} TIMEOUT 180)
 endfunction()

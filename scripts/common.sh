@@ -4,13 +4,18 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
-# install_packages GROUP...: installs what is missing of those groups of scripts/packages.txt.
-install_packages() {
-  local group package wanted=() missing=() sudo=()
+# packages_of GROUP...: prints the packages of those groups of scripts/packages.txt, one to a line.
+packages_of() {
+  local group
   for group in "$@"; do
-    mapfile -t -O "${#wanted[@]}" wanted < <(awk -v group="$group" \
-      '$1 == group { for (i = 2; i <= NF; i++) print $i }' scripts/packages.txt)
+    awk -v group="$group" '$1 == group { for (i = 2; i <= NF; i++) print $i }' scripts/packages.txt
   done
+}
+
+# install_packages GROUP...: installs what is missing of those groups.
+install_packages() {
+  local package wanted missing=() sudo=()
+  mapfile -t wanted < <(packages_of "$@")
   if ! command -v apt-get >/dev/null; then
     echo "This is not Debian. Make sure that you have your system's equivalents of: ${wanted[*]}" >&2
     return

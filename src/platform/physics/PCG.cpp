@@ -18,16 +18,16 @@ Unsigned Below(Unsigned value, Unsigned width) {
 
 }  // namespace
 
-PCG::PCG(std::uint64_t state, std::uint64_t seed) : seed_(seed * 2 + 1) {
-  state_ = (state + seed_) * kMultiplier + seed_;
+PCG::PCG(std::uint64_t place, std::uint64_t sequence) : seed(sequence * 2 + 1) {
+  state = (place + seed) * kMultiplier + seed;
   Advance();
   Advance();
 }
 
-void PCG::Advance() { state_ = state_ * kMultiplier + seed_; }
+void PCG::Advance() { state = state * kMultiplier + seed; }
 
 std::uint32_t PCG::Uint32() {
-  const std::uint64_t old = state_;
+  const std::uint64_t old = state;
   Advance();
   return std::rotr(static_cast<std::uint32_t>(((old >> 18) ^ old) >> 27), static_cast<int>(old >> 59));
 }

@@ -8,8 +8,8 @@
 /// An exclusive range of integers that is empty throws ArgumentError.
 class PCG {
  public:
-  /// `seed` picks one of 2^63 sequences and `state` the place in it.
-  PCG(std::uint64_t state, std::uint64_t seed);
+  /// There are 2^63 sequences.
+  PCG(std::uint64_t place, std::uint64_t sequence);
 
   void Advance();
 
@@ -29,10 +29,10 @@ class PCG {
   SoftFloat SoftFloatInclusive(SoftFloat minInclusive, SoftFloat maxInclusive);
   SoftFloat SoftFloatExclusive(SoftFloat minInclusive, SoftFloat maxExclusive);
 
+  std::uint64_t state;
+  /// The odd increment of the congruential step.
+  std::uint64_t seed;
+
  private:
   SoftFloat Between(SoftFloat low, SoftFloat high, std::uint32_t divisor);
-
-  std::uint64_t state_;
-  /// The odd increment of the congruential step.
-  std::uint64_t seed_;
 };
