@@ -1,9 +1,15 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstdint>
+#include <string>
+
+#include "containers/DefaultComparer.h"
 
 namespace Net::Share {
+
+class IWellKnownStringEqualityComparer;
 
 /// The sizes of hash tables, and a source of entropy for comparers.
 class HashHelpers {
@@ -25,6 +31,34 @@ class HashHelpers {
 
   /// From the system's cryptographic generator; for any thread.
   [[nodiscard]] static std::int64_t GetEntropy();
+
+  /// Here and below, a null pointer stands for no comparer.
+  template <class TComparer>
+  [[nodiscard]] static bool IsWellKnownEqualityComparer(const TComparer* comparer) {
+    return comparer == nullptr || std::same_as<TComparer, DefaultComparer<std::string>> || kOffersStandIns<TComparer>;
+  }
+
+  template <class TComparer>
+  [[nodiscard]] static auto GetRandomizedEqualityComparer([[maybe_unused]] const TComparer* comparer) {
+    if constexpr (kOffersStandIns<TComparer>) {
+      return comparer != nullptr ? comparer->GetRandomizedEqualityComparer() : nullptr;
+    } else {
+      return nullptr;
+    }
+  }
+
+  template <class TComparer>
+  [[nodiscard]] static auto GetEqualityComparerForSerialization(const TComparer* comparer) {
+    if constexpr (kOffersStandIns<TComparer>) {
+      return comparer != nullptr ? comparer->GetEqualityComparerForSerialization() : nullptr;
+    } else {
+      return comparer;
+    }
+  }
+
+ private:
+  template <class TComparer>
+  static constexpr bool kOffersStandIns = std::derived_from<TComparer, IWellKnownStringEqualityComparer>;
 };
 
 }  // namespace Net::Share

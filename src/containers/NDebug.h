@@ -6,6 +6,7 @@
 #include "platform/base/DateTime.h"
 #include "platform/base/Event.h"
 #include "platform/base/ToText.h"
+#include "platform/reflect/Describe.h"
 
 // Inside `Net` this namespace hides the template of the same name, which is therefore written `::Event` there.
 namespace Net::Event {
@@ -38,6 +39,8 @@ class NDebug {
     if (handlers) handlers(FormatLine(DateTime::Now(), level, ToText(message)));
   }
 };
+
+void Describe(Reflect::TypeBuilder<NDebug>& type);
 
 }  // namespace Net::Event
 

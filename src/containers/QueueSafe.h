@@ -76,6 +76,14 @@ class QueueSafe {
     for (int left = Count(); left > 0 && TryDequeue(dropped);) --left;
   }
 
+  /// Takes up to `count` items, one after another. Only the front of a queue can be taken, so `index` must be 0.
+  std::vector<T> GetRemoveRange(int index, int count) {
+    if (index != 0) ThrowHelper::ThrowArgumentOutOfRangeException(ExceptionArgument::index);
+    std::vector<T> items;
+    for (T item{}; std::ssize(items) < count && TryDequeue(item);) items.push_back(std::move(item));
+    return items;
+  }
+
   [[nodiscard]] int Count() const {
     const auto [first, end] = Ends();
     return static_cast<int>(std::min<Number>(end - first, INT_MAX));

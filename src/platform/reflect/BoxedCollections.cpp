@@ -65,7 +65,7 @@ const Type& DefineBoxedSequence(Kind kind, const Type& item) {
 }
 
 const Type& DefineBoxedMap(const Type& key, const Type& value) {
-  return DefineMap(*new BoxedMap(key, value), Create<BoxedMap::Table>);
+  return DefineMap(kDictionaryPrefix, *new BoxedMap(key, value), Create<BoxedMap::Table>);
 }
 
 }  // namespace Reflect

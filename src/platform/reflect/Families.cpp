@@ -11,8 +11,8 @@ const Type& DefineSequence(Kind kind, const Sequence& sequence, std::shared_ptr<
                        .sequence = &sequence});
 }
 
-const Type& DefineMap(const Map& map, std::shared_ptr<void> (*create)()) {
-  return Type::Define({.fullName = DictionaryName(map.Keys().DeclaredType(), map.Values().DeclaredType()),
+const Type& DefineMap(std::string_view namePrefix, const Map& map, std::shared_ptr<void> (*create)()) {
+  return Type::Define({.fullName = DictionaryName(map.Keys().DeclaredType(), map.Values().DeclaredType(), namePrefix),
                        .kind = Kind::Dictionary,
                        .operations = {.create = create},
                        .map = &map});

@@ -9,12 +9,13 @@
 #include "platform/reflect/Collections.h"
 #include "platform/reflect/Dictionary.h"
 #include "platform/reflect/List.h"
+#include "platform/reflect/Names.h"
 
 /// The types that are made from other types: collections, callbacks and events.
 namespace Reflect {
 
 [[nodiscard]] const Type& DefineSequence(Kind kind, const Sequence& sequence, std::shared_ptr<void> (*create)());
-[[nodiscard]] const Type& DefineMap(const Map& map, std::shared_ptr<void> (*create)());
+[[nodiscard]] const Type& DefineMap(std::string_view namePrefix, const Map& map, std::shared_ptr<void> (*create)());
 [[nodiscard]] const Type& DefineCallback(const Callback& callback, std::shared_ptr<void> (*create)());
 [[nodiscard]] const Type& DefineEvent(const EventAccess& event);
 
@@ -107,9 +108,9 @@ struct Holding<ByteView> : SpanHolding<ByteView, Bytes> {};
 template <class Table, Boxable Key, Boxable Value>
 class MapFamily final : public Map {
  public:
-  static const Type& Define() {
+  static const Type& Define(std::string_view namePrefix = kDictionaryPrefix) {
     static const MapFamily map;
-    return DefineMap(map, Create<Table>);
+    return DefineMap(namePrefix, map, Create<Table>);
   }
 
   [[nodiscard]] const Holder& Keys() const override { return kHolder<Key>; }

@@ -16,8 +16,9 @@ inline constexpr std::string_view kDictionaryPrefix = "System.Collections.Generi
 
 [[nodiscard]] inline std::string ListName(const Type& item) { return std::string(kListPrefix) + item.FullName() + ']'; }
 
-[[nodiscard]] inline std::string DictionaryName(const Type& key, const Type& value) {
-  return std::string(kDictionaryPrefix) + key.FullName() + ',' + value.FullName() + ']';
+[[nodiscard]] inline std::string DictionaryName(const Type& key, const Type& value,
+                                                std::string_view prefix = kDictionaryPrefix) {
+  return std::string(prefix) + key.FullName() + ',' + value.FullName() + ']';
 }
 
 }  // namespace Reflect
