@@ -47,4 +47,6 @@ class Camera : public Component {
   std::shared_ptr<RenderTexture> target;
 };
 
+void Describe(Reflect::TypeBuilder<Camera>& type);
+
 }  // namespace Host

@@ -49,4 +49,7 @@ class Canvas : public Component {
   [[nodiscard]] Ref<Canvas> Outer() const;
 };
 
+void Describe(Reflect::TypeBuilder<CanvasSpace>& type);
+void Describe(Reflect::TypeBuilder<Canvas>& type);
+
 }  // namespace Host

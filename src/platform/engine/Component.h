@@ -4,6 +4,7 @@
 
 #include "platform/engine/Ref.h"
 #include "platform/engine/Task.h"
+#include "platform/reflect/Describe.h"
 
 namespace Host {
 
@@ -75,5 +76,7 @@ class Component : public Object, public TaskOwner {
   bool running_ = false;
   bool doomed_ = false;
 };
+
+void Describe(Reflect::TypeBuilder<Component>& type);
 
 }  // namespace Host

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/engine/Assets.h"
+#include "platform/engine/EngineTypes.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PointerRouter.h"
@@ -21,6 +23,7 @@ struct Engine::Services {
   std::shared_ptr<Os::MainThreadContext> context = std::make_shared<Os::MainThreadContext>();
   std::shared_ptr<Os::MainThreadContext> outerContext = Os::MainThreadContext::Current();
   Application application;
+  Assets assets{{application.builtInFolder}};
   Settings settings;
   Time time;
   Random random;
@@ -32,6 +35,7 @@ struct Engine::Services {
 };
 
 Engine::Engine(ApplicationFacts facts) : services_(std::make_unique<Services>(std::move(facts))) {
+  RegisterEngineTypes();
   Os::MainThreadContext::SetCurrent(services_->context);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Service.h"
 #include "platform/engine/Time.h"
+#include "platform/reflect/Describe.h"
 
 namespace Os {
 class MainThreadContext;
@@ -59,5 +60,7 @@ class Engine : public Service<Engine> {
   std::atomic<bool> quit_ = false;
   bool stepping_ = false;
 };
+
+void Describe(Reflect::TypeBuilder<Engine>& type);
 
 }  // namespace Host

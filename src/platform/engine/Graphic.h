@@ -74,4 +74,10 @@ class Text : public Graphic {
   Color outline;
 };
 
+void Describe(Reflect::TypeBuilder<Graphic>& type);
+void Describe(Reflect::TypeBuilder<Image>& type);
+void Describe(Reflect::TypeBuilder<HorizontalAlignment>& type);
+void Describe(Reflect::TypeBuilder<VerticalAlignment>& type);
+void Describe(Reflect::TypeBuilder<Text>& type);
+
 }  // namespace Host

@@ -10,6 +10,7 @@
 
 #include "platform/engine/Service.h"
 #include "platform/math/Vector.h"
+#include "platform/reflect/Describe.h"
 
 namespace Host {
 
@@ -96,5 +97,7 @@ class Input : public Service<Input> {
   std::map<std::string, float, std::less<>> axes_;
   std::optional<Vector2> mousePosition_;
 };
+
+void Describe(Reflect::TypeBuilder<Key>& type);
 
 }  // namespace Host

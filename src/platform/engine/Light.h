@@ -15,4 +15,6 @@ class Light : public Component {
   Color ambient{0.4f, 0.4f, 0.4f, 1};
 };
 
+void Describe(Reflect::TypeBuilder<Light>& type);
+
 }  // namespace Host

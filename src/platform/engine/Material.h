@@ -18,4 +18,6 @@ struct Material {
   bool additive = false;
 };
 
+void Describe(Reflect::TypeBuilder<Material>& type);
+
 }  // namespace Host

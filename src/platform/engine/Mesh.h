@@ -38,4 +38,7 @@ class MeshRenderer : public Component {
   Material material;
 };
 
+void Describe(Reflect::TypeBuilder<Mesh>& type);
+void Describe(Reflect::TypeBuilder<MeshRenderer>& type);
+
 }  // namespace Host

@@ -90,4 +90,7 @@ class ParticleEffect : public Component {
   float owed_ = 0;
 };
 
+void Describe(Reflect::TypeBuilder<EmitterShape>& type);
+void Describe(Reflect::TypeBuilder<ParticleEffect>& type);
+
 }  // namespace Host

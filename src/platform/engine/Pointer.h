@@ -32,4 +32,6 @@ class PointerListener {
   virtual ~PointerListener() = default;
 };
 
+void Describe(Reflect::TypeBuilder<PointerEvent>& type);
+
 }  // namespace Host

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/math/Color.h"
+#include "platform/reflect/Describe.h"
 
 namespace Host {
 
@@ -35,5 +36,10 @@ struct Gradient : Ramp<Color> {
 struct Curve : Ramp<float> {
   [[nodiscard]] float At(float t) const { return Ramp::At(t, 1); }
 };
+
+void Describe(Reflect::TypeBuilder<Gradient::Key>& type);
+void Describe(Reflect::TypeBuilder<Gradient>& type);
+void Describe(Reflect::TypeBuilder<Curve::Key>& type);
+void Describe(Reflect::TypeBuilder<Curve>& type);
 
 }  // namespace Host

@@ -61,4 +61,8 @@ class TrailRenderer : public Ribbon {
   std::deque<Mark> marks_;
 };
 
+void Describe(Reflect::TypeBuilder<Ribbon>& type);
+void Describe(Reflect::TypeBuilder<LineRenderer>& type);
+void Describe(Reflect::TypeBuilder<TrailRenderer>& type);
+
 }  // namespace Host

@@ -1,5 +1,9 @@
 #include "platform/engine/Scene.h"
 
+#include "platform/engine/Application.h"
+#include "platform/engine/Assets.h"
+#include "platform/engine/TreeCopy.h"
+
 namespace Host {
 
 void Scene::Walk(Search search, FunctionRef<void(SceneObject&)> visit) const {
@@ -28,6 +32,14 @@ SceneObject& Scene::Adopt(std::shared_ptr<SceneObject> tree, SceneObject* parent
 Task<> Scene::Replace(std::shared_ptr<SceneObject> content) {
   if (!content) throw ArgumentNullError("content");
   return replacements_.emplace_back(Replacement{std::move(content)}).done.GetTask();
+}
+
+Task<> Scene::Load(int buildIndex) {
+  const auto& scenes = Application::Current().scenes;
+  if (buildIndex < 0 || buildIndex >= std::ssize(scenes)) {
+    throw ArgumentOutOfRangeError("buildIndex", "There is no scene with the index " + std::to_string(buildIndex) + ".");
+  }
+  co_await Replace(Assets::Current().ReadScene(scenes[buildIndex]));
 }
 
 void Scene::Reconcile(const std::vector<Ref<Component>>& components) {
@@ -103,6 +115,10 @@ void Scene::DestroyEverything() {
     for (const auto& root : Roots()) root->Destroy();
     DestroyDoomed();
   }
+}
+
+SceneObject& Instantiate(SceneObject& source, SceneObject* parent) {
+  return Scene::Current().Adopt(CopyTree(source), parent);
 }
 
 }  // namespace Host

@@ -53,7 +53,8 @@ class Scene : public Service<Scene> {
   /// template `content` the new top-level objects. The task ends when they have woken.
   Task<> Replace(std::shared_ptr<SceneObject> content);
 
-  /// `Replace` with the scene file at that index of `Application::scenes`. A bad file leaves the scene as it is.
+  /// `Replace` with the scene file at that index of `Application::scenes`. A bad file fails the task and leaves the
+  /// scene as it is.
   Task<> Load(int buildIndex);
 
  private:
@@ -88,5 +89,7 @@ class Scene : public Service<Scene> {
 /// Copies a template or a live object, with all below it, into the scene or under `parent`, keeping its local pose.
 /// Components are copied by their described settings; a reference into the copied tree points into the copy.
 SceneObject& Instantiate(SceneObject& source, SceneObject* parent = nullptr);
+
+void Describe(Reflect::TypeBuilder<Scene>& type);
 
 }  // namespace Host

@@ -178,4 +178,6 @@ class SceneObject final : public Object {
   bool kept_ = false;
 };
 
+void Describe(Reflect::TypeBuilder<SceneObject>& type);
+
 }  // namespace Host

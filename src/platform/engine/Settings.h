@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "platform/engine/Service.h"
+#include "platform/reflect/Describe.h"
 
 namespace Host {
 
@@ -43,5 +44,7 @@ class Settings : public Service<Settings> {
   Map values_;
   bool changed_ = false;
 };
+
+void Describe(Reflect::TypeBuilder<Settings>& type);
 
 }  // namespace Host

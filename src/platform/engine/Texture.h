@@ -2,6 +2,7 @@
 
 #include "platform/base/Bytes.h"
 #include "platform/engine/Screen.h"
+#include "platform/reflect/Describe.h"
 
 namespace Host {
 
@@ -24,5 +25,8 @@ struct RenderTexture : Texture {
   /// The least that the depth buffer must have; 0 for none.
   int depthBits;
 };
+
+void Describe(Reflect::TypeBuilder<Texture>& type);
+void Describe(Reflect::TypeBuilder<RenderTexture>& type);
 
 }  // namespace Host

@@ -68,4 +68,8 @@ class AnalogStick : public TouchButton {
   Vector2 direction_;
 };
 
+void Describe(Reflect::TypeBuilder<TouchButton>& type);
+void Describe(Reflect::TypeBuilder<TouchArea>& type);
+void Describe(Reflect::TypeBuilder<AnalogStick>& type);
+
 }  // namespace Host

@@ -35,4 +35,6 @@ class UiRect : public Component {
   [[nodiscard]] Vector2 AnchorSpan() const { return (anchorMax - anchorMin) * ParentBounds().Size(); }
 };
 
+void Describe(Reflect::TypeBuilder<UiRect>& type);
+
 }  // namespace Host

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Canvas.h"
 #include "platform/engine/PointerRouter.h"
+#include "platform/reflect/Boxed.h"
 
 namespace Host {
 namespace {
@@ -35,8 +36,16 @@ void Widget::OnLateFrame() {
   if (graphic) graphic->tint = !interactable ? kDimmed : pressed_ ? kPressed : hovered_ ? kHovered : kWhite;
 }
 
+void MethodCall::Invoke() const {
+  const Boxed object = Reflect::Borrow(*target);
+  const auto found = object.GetType()->FindMethod(method);
+  if (!found) throw InvalidOperationError(object.GetType()->FullName() + " has no method " + method + ".");
+  found->Invoke(object, {});
+}
+
 void Button::Click() {
   if (!IsRunning() || !interactable) return;
+  for (const MethodCall& call : calls) call.Invoke();
   Clicked();
 }
 

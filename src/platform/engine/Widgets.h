@@ -36,6 +36,8 @@ class Widget : public Component, public PointerListener {
 
 /// A described method without parameters, named in a scene file.
 struct MethodCall {
+  void Invoke() const;
+
   Ref<Component> target;
   std::string method;
 };
@@ -77,6 +79,8 @@ class Slider : public Widget {
   void OnLateFrame() override;
 
  private:
+  friend void Describe(Reflect::TypeBuilder<Slider>& type);
+
   float value_ = 0;
 };
 
@@ -110,5 +114,11 @@ class InputField : public Widget {
  private:
   void Type(std::string_view character);
 };
+
+void Describe(Reflect::TypeBuilder<Widget>& type);
+void Describe(Reflect::TypeBuilder<MethodCall>& type);
+void Describe(Reflect::TypeBuilder<Button>& type);
+void Describe(Reflect::TypeBuilder<Slider>& type);
+void Describe(Reflect::TypeBuilder<InputField>& type);
 
 }  // namespace Host
