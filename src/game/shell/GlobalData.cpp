@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "game/shell/Unescape.h"
-#include "platform/app/Folders.h"
+#include "platform/app/PackageLayout.h"
 #include "platform/base/FloatToInt.h"
 #include "platform/base/Text.h"
 #include "platform/os/File.h"
@@ -48,7 +48,7 @@ void GlobalData::InitScore() {
 
 const std::string& GlobalData::DownloadedResURL() {
   if (_DownloadedResURL.empty()) {
-    _DownloadedResURL = ResourceServerBaseUrl + "files/VRTLRes/" + std::string(App::kPlatformFolder);
+    _DownloadedResURL = ResourceServerBaseUrl + "files/VRTLRes/" + std::string(App::PlatformName());
   }
   return _DownloadedResURL;
 }
@@ -61,6 +61,6 @@ const std::string& GlobalData::DownloadedResURLDirName() {
 }
 
 const std::string& GlobalData::LocalFilePath() {
-  if (_LocalFilePath.empty()) _LocalFilePath = App::DownloadFolder().string();
+  if (_LocalFilePath.empty()) _LocalFilePath = App::PackageRoot().string();
   return _LocalFilePath;
 }

@@ -1,6 +1,10 @@
 #include "game/shell/ShellTypes.h"
 
+#include "game/shell/AudioManager.h"
 #include "game/shell/GlobalData.h"
+#include "game/shell/MainProjectCall.h"
+#include "game/shell/Resolution.h"
+#include "platform/app/AppTypes.h"
 #include "platform/reflect/Registry.h"
 
 using Reflect::Scripted;
@@ -29,4 +33,8 @@ void GlobalData::Describe(Reflect::TypeBuilder<GlobalData>& type) {
       .Field("SyncSceneTime", &GlobalData::SyncSceneTime);
 }
 
-void RegisterShellTypes() { Reflect::Register<Camps, GlobalData>("Shell"); }
+void RegisterShellTypes() {
+  App::RegisterAppTypes();
+  Audio::RegisterAudioTypes();
+  Reflect::Register<Camps, GlobalData, AudioManager, MainProjectCall, Resolution>("Shell");
+}

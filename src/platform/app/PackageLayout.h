@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+/// Where the downloaded resources are. The folder for a platform on the resource server has the same layout.
+namespace App {
+
+/// Below the package root: the asset files, and the records that describe them.
+inline constexpr std::string_view kAssetsFolder = "vfs_root";
+inline constexpr std::string_view kRecordsFolder = "vfs_data";
+
+/// "android", "gnu_linux_64" and so on.
+[[nodiscard]] std::string_view PlatformName();
+
+/// The platform's folder of the virtual file system, in the application's data folder.
+[[nodiscard]] std::filesystem::path PackageRoot();
+
+}  // namespace App
