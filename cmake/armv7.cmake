@@ -10,7 +10,8 @@ set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -cpu cortex-a9)
 set(CMAKE_CXX_FLAGS_INIT "-ffunction-sections -fdata-sections")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--gc-sections")
 set(VORTELLA_OMITTED_FOLDERS
-    platform/audio/speakers platform/http platform/script platform/desktop game/boot tools examples/arena)
+    platform/codec/crypto platform/audio/speakers platform/http platform/script platform/desktop
+    game/shell/update game/shell/utilities game/boot tools examples/arena)
 
 cmake_path(SET armv7_root NORMALIZE ${CMAKE_CURRENT_LIST_DIR}/../build/armv7/root)
 set(CMAKE_FIND_ROOT_PATH ${armv7_root})
@@ -21,5 +22,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${armv7_root}/usr/include ${armv7_root}/usr/include/arm-linux-gnueabihf)
 
 set(ZLIB_USE_STATIC_LIBS ON)
-set(OPENSSL_USE_STATIC_LIBS ON)
 set(fmt_DIR ${CMAKE_CURRENT_LIST_DIR}/armv7)
