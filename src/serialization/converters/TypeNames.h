@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/reflect/Type.h"
+
+namespace Net::Share {
+
+/// Finds the types that a peer may name: registered plain data and collections of it, by their exact names. Any thread
+/// may call it.
+class TypeNames {
+ public:
+  /// The one of the process. It knows the protocol's own types from the start.
+  [[nodiscard]] static TypeNames& Shared();
+
+  void Add(const Reflect::Type& type);
+
+  /// Both log an error and give null when there is none.
+  [[nodiscard]] const Reflect::Type* Find(std::string_view fullName);
+  [[nodiscard]] const Reflect::Type* Find(std::int32_t hashCode);
+
+ private:
+  TypeNames();
+
+  [[nodiscard]] const Reflect::Type* Search(std::string_view fullName);
+
+  std::mutex mutex_;
+  /// No larger than the registry, which is bounded.
+  std::map<std::string, const Reflect::Type*, std::less<>> found_;
+  /// A peer chooses these, so only a limited number of short ones is kept.
+  std::set<std::string, std::less<>> missing_;
+  std::map<std::int32_t, const Reflect::Type*> byHash_;
+};
+
+void LogUnknownHash(std::int32_t hashCode);
+
+}  // namespace Net::Share
