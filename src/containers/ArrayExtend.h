@@ -4,8 +4,10 @@
 #include <iterator>
 #include <vector>
 
+#include "containers/ListRuns.h"
 #include "containers/RandomHelper.h"
 #include "platform/base/Errors.h"
+#include "platform/codec/Protobuf.h"
 
 namespace Net::Share {
 
@@ -47,6 +49,13 @@ class ArrayExtend {
   /// Raises for an empty array.
   [[nodiscard]] static auto Random(const auto& array) {
     return At(array, RandomHelper::Range(0, static_cast<int>(std::size(array))));
+  }
+
+  /// The protobuf record in the `count` bytes from `index`, with the decoder's errors.
+  template <Reflect::Known T>
+  [[nodiscard]] static T Deserialize(ByteView bytes, int index, int count) {
+    ListRuns::CheckRun(index, count, static_cast<int>(bytes.size()));
+    return Codec::Protobuf::Decode<T>(bytes.subspan(index, count));
   }
 
  private:

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "containers/CopyItems.h"
 #include "containers/Hazard.h"
 #include "containers/Snapshot.h"
 #include "platform/base/SpinWait.h"
@@ -26,7 +25,7 @@ namespace Net::Share {
 ///
 /// A new queue allocates nothing, and polling an empty one writes nothing. Peeks and copies need a copyable `T`.
 template <class T>
-class QueueSafe {
+class QueueSafe : public SnapshotCollection<QueueSafe<T>, T> {
  public:
   static constexpr int SEGMENT_SIZE = 32;
 
@@ -94,16 +93,9 @@ class QueueSafe {
     return first == enqueued_;
   }
 
-  // These four give the items of one moment, oldest first.
+  /// The items of one moment, oldest first.
   [[nodiscard]] std::vector<T> ToList() const { return Oldest(INT_MAX); }
-  [[nodiscard]] std::vector<T> ToArray() const { return ToList(); }
-  [[nodiscard]] SnapshotEnumerator<T> GetEnumerator() const { return SnapshotEnumerator<T>(ToList()); }
-  void CopyTo(std::span<T> array, int index) const {
-    const std::vector<T> items = ToList();
-    CopyItems(items.begin(), static_cast<int>(items.size()), array, index);
-  }
 
-  [[nodiscard]] bool IsSynchronized() const { return false; }
   [[noreturn]] void SyncRoot() const { throw NotSupportedError("ConcurrentCollection_SyncRoot_NotSupported"); }
 
  private:

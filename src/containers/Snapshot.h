@@ -4,9 +4,11 @@
 #include <concepts>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
+#include "containers/CopyItems.h"
 #include "containers/Hazard.h"
 #include "platform/base/Errors.h"
 
@@ -75,6 +77,21 @@ class SnapshotEnumerator {
   std::vector<T> items_;
   std::size_t next_ = 0;
   T current_{};
+};
+
+/// The ways to read a container that all come down to its `ToList`.
+template <class Container, class T>
+class SnapshotCollection {
+ public:
+  [[nodiscard]] std::vector<T> ToArray() const { return static_cast<const Container*>(this)->ToList(); }
+  [[nodiscard]] SnapshotEnumerator<T> GetEnumerator() const { return SnapshotEnumerator<T>(ToArray()); }
+
+  void CopyTo(std::span<T> array, int index) const {
+    const std::vector<T> items = ToArray();
+    CopyItems(items.begin(), static_cast<int>(items.size()), array, index);
+  }
+
+  [[nodiscard]] bool IsSynchronized() const { return false; }
 };
 
 }  // namespace Net::Share

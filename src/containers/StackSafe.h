@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "containers/CopyItems.h"
 #include "containers/Hazard.h"
 #include "containers/RandomSafe.h"
 #include "containers/Snapshot.h"
@@ -38,7 +37,7 @@ class StackSafeBase {
 /// swapped atomically. A node's address is not reused while a thread still holds it, so a swap cannot mistake a new top
 /// for an old one. Peeks, walks and copies need a copyable `T`.
 template <class T>
-class StackSafe : StackSafeBase {
+class StackSafe : StackSafeBase, public SnapshotCollection<StackSafe<T>, T> {
  public:
   StackSafe() = default;
   /// The last item ends up on top.
@@ -111,7 +110,7 @@ class StackSafe : StackSafeBase {
     for (const Node* node = head_; node != nullptr && visit(*node->value);) node = node->next;
   }
 
-  // These four give the items of one moment, newest first.
+  /// The items of one moment, newest first.
   [[nodiscard]] std::vector<T> ToList() const {
     std::vector<T> items;
     Walk([&](const T& item) {
@@ -120,14 +119,7 @@ class StackSafe : StackSafeBase {
     });
     return items;
   }
-  [[nodiscard]] std::vector<T> ToArray() const { return ToList(); }
-  [[nodiscard]] SnapshotEnumerator<T> GetEnumerator() const { return SnapshotEnumerator<T>(ToList()); }
-  void CopyTo(std::span<T> array, int index) const {
-    const std::vector<T> items = ToList();
-    CopyItems(items.begin(), static_cast<int>(items.size()), array, index);
-  }
 
-  [[nodiscard]] bool IsSynchronized() const { return false; }
   [[noreturn]] void SyncRoot() const { throw NotSupportedError(""); }
 
  private:

@@ -106,6 +106,13 @@ TEST(ArrayExtend, CountIsAnEndIndexAndIsCheckedOnlyWhenReached) {
   EXPECT_THROW((void)ArrayExtend::Random(std::vector<int>()), IndexOutOfRangeError);
 }
 
+TEST(ArrayExtend, DeserializesOnlyTheGivenRange) {
+  const Bytes bytes = {0xFF, 0x08, 0x96, 0x01, 0xFF};
+  EXPECT_EQ(ArrayExtend::Deserialize<int>(bytes, 1, 3), 150);
+  EXPECT_THROW((void)ArrayExtend::Deserialize<int>(bytes, 1, 2), FormatError);
+  EXPECT_THROW((void)ArrayExtend::Deserialize<int>(bytes, 3, 3), ArgumentError);
+}
+
 TEST(Loop, VisitsWhatIsAppendedMeanwhile) {
   std::vector<std::string> list = {"a"};
   std::string seen;
