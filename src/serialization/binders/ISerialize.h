@@ -1,0 +1,43 @@
+#pragma once
+
+#include <span>
+
+#include "platform/reflect/Boxed.h"
+#include "serialization/Segment.h"
+
+namespace Net::Share {
+
+/// A binder writes the whole encoding of one type at a segment's cursor and reads it back, without consulting the
+/// type's description. It has no state, so one instance serves every thread.
+template <class T = void>
+class ISerialize;
+
+/// A binder whose type is known only at run time.
+template <>
+class ISerialize<void> {
+ public:
+  [[nodiscard]] virtual const Reflect::Type& ServedType() const = 0;
+  virtual void WriteValue(const Boxed& value, Segment& stream) const = 0;
+  virtual Boxed ReadValue(Segment& stream) const = 0;
+
+ protected:
+  ~ISerialize() = default;
+};
+
+template <class T>
+class ISerialize : public ISerialize<> {
+ public:
+  virtual void Write(const T& value, Segment& stream) const = 0;
+  virtual T Read(Segment& stream) const = 0;
+
+  [[nodiscard]] const Reflect::Type& ServedType() const final { return Reflect::kHolder<T>.DeclaredType(); }
+  Boxed ReadValue(Segment& stream) const override { return Boxed(Read(stream)); }
+
+ protected:
+  ~ISerialize() = default;
+};
+
+/// Binders that live as long as the process.
+using Binders = std::span<const ISerialize<>* const>;
+
+}  // namespace Net::Share
