@@ -14,7 +14,7 @@ class IAdapter {
 
 /// Replaces the default forms of remote calls and operation lists. The writers run on send threads and the readers on
 /// receive threads, at the same time.
-class ISerializeAdapter : public IAdapter {
+class ISerializeAdapter : public virtual IAdapter {
  public:
   /// An empty result makes the sender skip the record.
   [[nodiscard]] virtual Bytes OnSerializeRpc(const RPCModel& model) = 0;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/base/Bytes.h"
+#include "platform/base/FunctionRef.h"
+
+namespace Net::Wire {
+
+inline constexpr std::size_t kRecordHeadBytes = 6;
+
+/// One record of a body, viewing the buffer that it arrived in.
+struct Record {
+  bool kernel = false;  ///< The payload is a serialized remote call.
+  std::uint8_t cmd = 0;
+  ByteView payload;
+
+  [[nodiscard]] std::size_t WireBytes() const { return kRecordHeadBytes + payload.size(); }
+};
+
+void AppendRecord(Bytes& body, const Record& record);
+void AppendRecordHead(Bytes& body, bool kernel, std::uint8_t cmd, std::size_t payloadBytes);
+
+/// The record that `body` starts with. Empty when it is cut short, or has no marker, which is logged.
+[[nodiscard]] std::optional<Record> ParseRecord(ByteView body);
+
+/// The reader of a body: two commands carry different payloads in the two directions.
+enum class End { Client, Server };
+
+/// Hands `handle` each record in turn, until it returns false. A malformed record, or one whose payload is shorter
+/// than its command requires, ends the body. A gzipped body is unpacked first; that throws when it is corrupt or
+/// grows beyond `UnZipHelper::MaxOutputBytes`.
+void ReadBody(ByteView body, End reader, FunctionRef<bool(const Record&)> handle);
+
+}  // namespace Net::Wire

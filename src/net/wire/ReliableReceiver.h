@@ -1,0 +1,60 @@
+#pragma once
+
+#include <map>
+
+#include "net/protocol/Reliable.h"
+#include "net/wire/Chunk.h"
+#include "net/wire/Progress.h"
+#include "net/wire/SpillFile.h"
+#include "platform/base/Clock.h"
+
+namespace Net::Wire {
+
+inline constexpr std::int64_t kDefaultMaxPendingBytes = 16 << 20;
+
+/// The receiving half of the reliable channel: acknowledges chunks, asks for missing ones, and delivers whole frames
+/// in order. Frames that cannot be delivered at once wait in a spill file. For one thread at a time.
+class ReliableReceiver {
+ public:
+  struct Rules {
+    int mtu;       ///< The sender's as well.
+    double rtoMs;  ///< The least time between two requests for chunks of one frame.
+    /// Above this, only the next frame to deliver is accepted.
+    std::int64_t maxPendingBytes = kDefaultMaxPendingBytes;
+  };
+
+  struct Sinks {
+    FunctionRef<void(std::uint8_t cmd, Bytes payload)> reply;  ///< Queues a raw record on the plain channel.
+    ProgressSink progress;
+    FunctionRef<void(ByteView body)> deliver;  ///< May call `Reset`.
+  };
+
+  /// Takes the payload of a chunk record. One that is malformed, contradicts its frame's earlier chunks, finds no room
+  /// or comes from inside a delivered frame is dropped unacknowledged. When `deliver` throws, the frames behind it are
+  /// still delivered before the exception goes on.
+  void Receive(ByteView payload, TimePoint now, const Rules& rules, const Sinks& sinks);
+
+  /// Forgets the waiting frames and expects number 0 again.
+  void Reset();
+
+  /// To be given its path before the first chunk.
+  [[nodiscard]] SpillFile& Spill() { return spill_; }
+  [[nodiscard]] std::uint32_t NextFrame() const { return nextFrame_; }
+  [[nodiscard]] std::size_t FramesWaiting() const { return frames_.size(); }
+
+ private:
+  [[nodiscard]] bool Store(const Chunk& chunk, const Rules& rules, ProgressSink progress);
+  [[nodiscard]] Share::FrameList* Admit(const Chunk& chunk, const Rules& rules);
+  [[nodiscard]] std::optional<Bytes> TakeNextFrame();
+  void Deliver(ByteView first, const Sinks& sinks);
+  void RequestMissingChunk(TimePoint now, double rtoMs, const Sinks& sinks);
+
+  std::map<std::uint32_t, Share::FrameList> frames_;
+  SpillFile spill_;
+  std::int64_t spillEnd_ = 0;
+  std::int64_t pendingBytes_ = 0;
+  std::uint32_t nextFrame_ = 0;
+  bool delivering_ = false;
+};
+
+}  // namespace Net::Wire

@@ -1,0 +1,157 @@
+#include "net/wire/ReliableSender.h"
+
+#include <algorithm>
+
+#include "containers/NDebug.h"
+#include "net/protocol/NetCmd.h"
+#include "net/wire/Chunk.h"
+#include "net/wire/Fields.h"
+#include "net/wire/FirstFailure.h"
+
+namespace Net::Wire {
+namespace {
+
+using Share::NetCmd;
+
+constexpr std::size_t kMaxFramesBeforeAnother = 100;
+/// After a frame of more chunks than this, the next waits until all are acknowledged.
+constexpr std::size_t kSmallFrameChunks = 5;
+/// Twice what a whole frame can earn. More is a flood, and a chunk whose acknowledgement is dropped is sent again.
+constexpr std::size_t kMaxMail = 2 * kMaxChunksPerFrame;
+
+/// The length of as many whole records as fit in `limit` bytes; the first record's, if even that does not.
+std::size_t LeadingRecordBytes(ByteView body, std::size_t limit) {
+  if (body.size() <= limit) return body.size();
+  std::size_t length = 0;
+  while (const auto record = ParseRecord(body.subspan(length))) {
+    if (length > 0 && length + record->WireBytes() > limit) return length;
+    length += record->WireBytes();
+  }
+  return body.size();
+}
+
+}  // namespace
+
+bool ReliableSender::MayAddFrame(bool oneAtATime) const {
+  if (FramesInFlight() == 0) return true;
+  return !oneAtATime && frames_.size() <= kMaxFramesBeforeAnother && lastFrameChunks_ <= kSmallFrameChunks;
+}
+
+void ReliableSender::AddFrame(ByteView body, int mtu, ByteView head, Seal seal) {
+  ResetIfWanted();
+  const std::size_t limit = MaxFrameBytes(mtu);
+  while (!body.empty()) {
+    const std::size_t length = LeadingRecordBytes(body, limit);
+    if (length <= limit) {
+      StoreFrame(body.first(length), mtu, head, seal);
+    } else {
+      NDebug::LogError("数据太大，请分段发送!");
+    }
+    body = body.subspan(length);
+  }
+}
+
+void ReliableSender::StoreFrame(ByteView body, int mtu, ByteView head, Seal seal) {
+  Chunk chunk{.frame = nextFrame_,
+              .count = static_cast<std::uint16_t>(ChunkCount(body.size(), mtu)),
+              .frameBytes = static_cast<std::int32_t>(body.size())};
+  Frame frame{.number = nextFrame_, .unacknowledged = chunk.count};
+  frame.chunks.reserve(chunk.count);
+  for (; !body.empty(); body = body.subspan(chunk.bytes.size()), ++chunk.index) {
+    chunk.bytes = body.first(std::min(body.size(), static_cast<std::size_t>(mtu)));
+    Bytes packet;
+    packet.reserve(head.size() + kRecordHeadBytes + kChunkHeadBytes + chunk.bytes.size());
+    AppendBytes(packet, head);
+    AppendChunkRecord(packet, chunk);
+    MakeDue(frame.chunks.emplace_back(seal(std::move(packet))));
+  }
+  frames_.push_back(std::move(frame));
+  lastFrameChunks_ = chunk.count;
+  ++nextFrame_;
+}
+
+void ReliableSender::TakeFeedback(std::uint8_t cmd, ByteView payload) {
+  const Share::AckQueue id =
+      cmd == NetCmd::TakeFrameList ? Share::AckQueue(ReadField<std::uint32_t>(payload, 0), 0) : ParseChunkId(payload);
+  const std::lock_guard lock(mailMutex_);
+  if (mail_.size() < kMaxMail) mail_.push_back({cmd, id.index, id.frame});
+  hasMail_.store(true, std::memory_order_release);
+}
+
+void ReliableSender::ApplyFeedback(ProgressSink progress) {
+  if (!hasMail_.load(std::memory_order_acquire)) return;
+  {
+    const std::lock_guard lock(mailMutex_);
+    ResetIfWanted();
+    applying_.clear();
+    applying_.swap(mail_);
+    hasMail_.store(false, std::memory_order_relaxed);
+  }
+  FirstFailure failure;
+  for (std::size_t i = 0; i < applying_.size(); ++i) failure.Run([&] { Apply(applying_[i], progress); });
+  failure.Rethrow();
+}
+
+void ReliableSender::Apply(const Feedback& feedback, ProgressSink progress) {
+  const auto frame = std::ranges::lower_bound(frames_, feedback.frame, {}, &Frame::number);
+  if (frame == frames_.end() || frame->number != feedback.frame) return;
+  if (feedback.cmd == NetCmd::TakeFrameList) {
+    for (Share::RTBuffer& chunk : frame->chunks) MakeDue(chunk);
+  } else if (feedback.index >= frame->chunks.size() || frame->chunks[feedback.index].buffer.empty()) {
+    return;
+  } else if (feedback.cmd == NetCmd::TakeFrame) {
+    MakeDue(frame->chunks[feedback.index]);
+  } else {
+    Acknowledge(frame, feedback.index, progress);
+  }
+}
+
+void ReliableSender::Acknowledge(std::vector<Frame>::iterator frame, std::size_t index, ProgressSink progress) {
+  frame->chunks[index].buffer = Bytes();
+  const int total = static_cast<int>(frame->chunks.size());
+  const int left = --frame->unacknowledged;
+  if (left == 0) {
+    frames_.erase(frame);
+  } else {
+    while (frame->chunks[frame->firstUnacknowledged].buffer.empty()) ++frame->firstUnacknowledged;
+  }
+  progress(total - left, total);
+}
+
+void ReliableSender::MakeDue(Share::RTBuffer& chunk) { nextDue_ = chunk.time = TimePoint::min(); }
+
+void ReliableSender::SendDue(TimePoint now, double rtoMs, SendBudget budget, Send send) {
+  ResetIfWanted();
+  if (now < nextDue_) return;
+  const TimePoint again = now + std::chrono::duration_cast<Duration>(std::chrono::duration<double, std::milli>(rtoMs));
+  TimePoint earliest = TimePoint::max();
+  for (Frame& frame : frames_) {
+    for (Share::RTBuffer& chunk : std::span(frame.chunks).subspan(frame.firstUnacknowledged)) {
+      if (chunk.buffer.empty()) continue;
+      if (now >= chunk.time) {
+        chunk.time = again;
+        budget.bytes -= std::ssize(chunk.buffer);
+        if (budget.bytes >= 0 || budget.mayOverdraw) send(chunk.buffer);
+        if (budget.bytes < 0) return;
+      }
+      earliest = std::min(earliest, chunk.time);
+    }
+  }
+  nextDue_ = earliest;
+}
+
+void ReliableSender::Reset() {
+  const std::lock_guard lock(mailMutex_);
+  mail_.clear();
+  resetWanted_ = true;
+  hasMail_ = true;
+}
+
+void ReliableSender::ResetIfWanted() {
+  if (!resetWanted_ || !resetWanted_.exchange(false)) return;
+  frames_.clear();
+  nextFrame_ = 0;
+  lastFrameChunks_ = 0;
+}
+
+}  // namespace Net::Wire

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "net/protocol/Reliable.h"
+#include "net/wire/Progress.h"
+#include "net/wire/Record.h"
+#include "platform/base/Clock.h"
+
+namespace Net::Wire {
+
+/// How many bytes one pass may send.
+struct SendBudget {
+  /// A client spreads its `MTPS` over a thousand passes, and stops after the chunk that overdraws the share.
+  [[nodiscard]] static SendBudget OfClient(int mtps) { return {mtps / 1000, true}; }
+  /// A server may spend all of it in each pass, and holds back the chunk that would overdraw it.
+  [[nodiscard]] static SendBudget OfServer(int mtps) { return {mtps, false}; }
+
+  std::int64_t bytes;
+  bool mayOverdraw;
+};
+
+/// The sending half of the reliable channel: cuts bodies into numbered frames of chunks, and sends each chunk until it
+/// is acknowledged. A pass is `AddFrame` if `MayAddFrame`, then `ApplyFeedback`, then `SendDue`.
+///
+/// `TakeFeedback` and `Reset` may be called from any thread, also from inside a pass; the rest from one at a time.
+class ReliableSender {
+ public:
+  static constexpr int kMaxRecordsPerFrame = 1000;
+
+  /// Finishes a packet: see `SealPacket`.
+  using Seal = FunctionRef<Bytes(Bytes packet)>;
+  using Send = FunctionRef<void(ByteView packet)>;
+
+  /// With `oneAtATime`, only when everything sent so far has been acknowledged.
+  [[nodiscard]] bool MayAddFrame(bool oneAtATime) const;
+
+  /// Stores `body` as the next frame, each chunk in a packet that starts with `head`. An empty body takes no frame
+  /// number, and one that is too long for a frame is cut between its records.
+  void AddFrame(ByteView body, int mtu, ByteView head, Seal seal);
+
+  /// Notes an acknowledgement or a request to resend, as `ReadBody` hands it out, for the next `ApplyFeedback`.
+  void TakeFeedback(std::uint8_t cmd, ByteView payload);
+  void ApplyFeedback(ProgressSink progress);
+
+  /// Sends the chunks that are due, oldest first, and makes each due again after `rtoMs`.
+  void SendDue(TimePoint now, double rtoMs, SendBudget budget, Send send);
+
+  /// Forgets every frame and starts again from number 0. It takes effect with the next step of a pass.
+  void Reset();
+
+  /// True when a pass that adds no frame would have nothing to do. Takes no lock.
+  [[nodiscard]] bool IsIdle() const { return frames_.empty() && !hasMail_.load(std::memory_order_acquire); }
+  /// No chunk is due before this, unless feedback arrives; the maximum when nothing is in flight.
+  [[nodiscard]] TimePoint NextDue() const { return frames_.empty() ? TimePoint::max() : nextDue_; }
+  [[nodiscard]] std::size_t FramesInFlight() const { return resetWanted_ ? 0 : frames_.size(); }
+  [[nodiscard]] std::uint32_t NextFrame() const { return resetWanted_ ? 0 : nextFrame_; }
+
+ private:
+  struct Frame {
+    std::uint32_t number = 0;
+    int unacknowledged = 0;
+    std::size_t firstUnacknowledged = 0;
+    std::vector<Share::RTBuffer> chunks;  // An acknowledged chunk keeps its place, with an empty buffer.
+  };
+
+  struct Feedback {
+    std::uint8_t cmd;
+    std::uint16_t index;
+    std::uint32_t frame;
+  };
+
+  void ResetIfWanted();
+  void StoreFrame(ByteView body, int mtu, ByteView head, Seal seal);
+  void Apply(const Feedback& feedback, ProgressSink progress);
+  void Acknowledge(std::vector<Frame>::iterator frame, std::size_t index, ProgressSink progress);
+  void MakeDue(Share::RTBuffer& chunk);
+
+  std::vector<Frame> frames_;  // In the order of their numbers.
+  std::uint32_t nextFrame_ = 0;
+  std::size_t lastFrameChunks_ = 0;
+  TimePoint nextDue_ = TimePoint::max();
+  std::vector<Feedback> applying_;
+
+  std::mutex mailMutex_;
+  std::vector<Feedback> mail_;
+  std::atomic<bool> hasMail_ = false;
+  std::atomic<bool> resetWanted_ = false;
+};
+
+}  // namespace Net::Wire

@@ -1,0 +1,266 @@
+#include <gmock/gmock.h>
+
+#include "net/wire/Channel.h"
+#include "net/wire/Fields.h"
+#include "platform/base/Errors.h"
+#include "support/Hex.h"
+#include "support/LogCapture.h"
+
+namespace Net::Wire {
+namespace {
+
+using namespace std::chrono_literals;
+using Share::NetCmd;
+using testing::ElementsAre;
+using Testing::Hex;
+using testing::IsEmpty;
+using Testing::ToHex;
+
+class ReliableChannel : public testing::TestWithParam<Testing::Link> {};
+INSTANTIATE_TEST_SUITE_P(Links, ReliableChannel, testing::ValuesIn(Testing::kLinks), testing::PrintToStringParamName());
+
+TEST_P(ReliableChannel, DeliversEverySizeOnceAndInOrderBothWays) {
+  Simulation net(GetParam(), /*seed=*/7);
+  net.server.compress = true;
+  std::vector<Bytes> sent;
+  for (const int size : {1, kMtu - 6, kMtu - 5, 5 * kMtu, 1 << 20, 2, 40 * kMtu, 3}) {
+    sent.push_back(Pattern(size, size));
+    net.client.Queue(sent.back());
+    net.server.Queue(sent.back());
+    net.Step();
+  }
+  ASSERT_TRUE(net.RunUntilIdle());
+  EXPECT_TRUE(net.server.delivered == sent);
+  EXPECT_TRUE(net.client.delivered == sent);
+}
+
+TEST_P(ReliableChannel, CarriesAMinuteOfLockstepTraffic) {
+  Simulation net(GetParam(), /*seed=*/11);
+  std::vector<Bytes> sent;
+  for (std::uint32_t ms = 0; ms < 60'000; ++ms, net.Step()) {
+    if (ms % 33 != 0) continue;
+    sent.push_back(Pattern(20 + ms % 200, ms));
+    net.client.Queue(sent.back());
+    net.server.Queue(sent.back());
+  }
+  EXPECT_GT(net.client.delivered.size() + 100, sent.size()) << "the channel has fallen behind";
+  ASSERT_TRUE(net.RunUntilIdle());
+  EXPECT_TRUE(net.server.delivered == sent);
+  EXPECT_TRUE(net.client.delivered == sent);
+  if (GetParam().lossPercent + GetParam().jitterMs == 0) {
+    EXPECT_TRUE(std::filesystem::is_empty(net.folder.Path())) << "frames that come in order need no spill file";
+  }
+}
+
+class Sender : public testing::Test {
+ protected:
+  void Add(ByteView body, int mtu = kMtu) {
+    sender.AddFrame(body, mtu, {}, [](Bytes packet) { return packet; });
+  }
+
+  /// The chunks that one pass sends, as "frame.index".
+  std::vector<std::string> Pass(Duration at, SendBudget budget = SendBudget::OfServer(kMtps)) {
+    std::vector<std::string> sent;
+    sender.ApplyFeedback([&](int done, int total) { progress.emplace_back(done, total); });
+    sender.SendDue(TimePoint(at), /*rtoMs=*/50, budget, [&](ByteView packet) {
+      const Chunk chunk = ParseChunk(packet.subspan(kRecordHeadBytes), kMtu).value();
+      sent.push_back(fmt::format("{}.{}", chunk.frame, chunk.index));
+    });
+    return sent;
+  }
+
+  void Acknowledge(std::uint32_t frame, std::uint16_t index) {
+    sender.TakeFeedback(NetCmd::ReliableCallback, PackChunkId(frame, index));
+  }
+
+  ReliableSender sender;
+  std::vector<std::pair<int, int>> progress;
+};
+
+TEST_F(Sender, WritesChunksInTheirKnownForm) {
+  std::vector<std::string> packets;
+  sender.AddFrame(Hex("0A 0B 0C"), /*mtu=*/2, Hex("00 00 00 00 00 0D"),
+                  [](Bytes packet) { return SealPacket(std::move(packet), kHeadBytes, false); });
+  sender.SendDue({}, 50, SendBudget::OfServer(kMtps), [&](ByteView packet) { packets.push_back(ToHex(packet)); });
+  EXPECT_THAT(packets,
+              ElementsAre("18 00 00 00 00 0D 4A 0F 12 00 00 00 00 00 02 00 02 00 00 00 03 00 00 00 00 00 00 00 0A 0B",
+                          "17 00 00 00 00 0D 4A 0F 11 00 00 00 01 00 02 00 01 00 00 00 03 00 00 00 00 00 00 00 0C"));
+}
+
+TEST_F(Sender, ResendsOnTimeOutAndOnRequestUntilAcknowledged) {
+  Add(Bytes(2 * kMtu + 1));
+  Add({});
+  Add(Bytes(kMtu));
+  EXPECT_THAT(Pass(0ms), ElementsAre("0.0", "0.1", "0.2", "1.0"));
+  EXPECT_THAT(Pass(49ms), IsEmpty());
+  EXPECT_EQ(sender.NextDue(), TimePoint(50ms));
+
+  for (const auto& [frame, index] : {std::pair{0, 1}, {0, 1}, {0, 3}, {7, 0}}) Acknowledge(frame, index);
+  EXPECT_THAT(Pass(50ms), ElementsAre("0.0", "0.2", "1.0"));
+  EXPECT_THAT(progress, ElementsAre(std::pair(1, 3))) << "measured against its own frame, and only once";
+
+  sender.TakeFeedback(NetCmd::TakeFrame, PackChunkId(0, 2));
+  EXPECT_THAT(Pass(51ms), ElementsAre("0.2"));
+  sender.TakeFeedback(NetCmd::TakeFrameList, PackFields(std::uint32_t{0}));
+  EXPECT_THAT(Pass(52ms), ElementsAre("0.0", "0.2"));
+
+  for (const auto& [frame, index] : {std::pair{1, 0}, {0, 0}, {0, 2}}) Acknowledge(frame, index);
+  EXPECT_THAT(Pass(1s), IsEmpty());
+  EXPECT_TRUE(sender.IsIdle());
+}
+
+TEST_F(Sender, EachEndKeepsItsOwnBudget) {
+  Add(Bytes(4 * kMtu));
+  EXPECT_THAT(Pass(0ms, SendBudget::OfClient(kMtps)), ElementsAre("0.0"));
+  EXPECT_THAT(Pass(1ms, SendBudget::OfServer(2000)), ElementsAre("0.1"));
+  EXPECT_THAT(Pass(2ms, SendBudget::OfServer(2000)), ElementsAre("0.3")) << "0.2 waits for its time-out";
+}
+
+TEST_F(Sender, TheWindowClosesAtEachLimitAndAResetOpensIt) {
+  Add(Bytes(5 * kMtu));
+  EXPECT_TRUE(sender.MayAddFrame(/*oneAtATime=*/false));
+  EXPECT_FALSE(sender.MayAddFrame(/*oneAtATime=*/true));
+  Add(Bytes(5 * kMtu + 1));
+  EXPECT_FALSE(sender.MayAddFrame(false));
+
+  Acknowledge(0, 0);
+  sender.Reset();
+  Add(Bytes(1));
+  EXPECT_THAT(Pass(0ms), ElementsAre("0.0")) << "the old acknowledgement must not count for the new frame";
+  while (sender.MayAddFrame(false)) Add(Bytes(1));
+  EXPECT_EQ(sender.FramesInFlight(), 101u);
+}
+
+TEST_F(Sender, AFrameNeverExceedsItsChunkCount) {
+  const Testing::LogCapture log;
+  Bytes body;
+  for (const int size : {40000, 25523, 1, 65530, 65529}) AppendRecord(body, {false, 40, Bytes(size)});
+  std::vector<int> frameBytes;
+  sender.AddFrame(body, /*mtu=*/1, {}, [&](Bytes packet) {
+    const Chunk chunk = ParseChunk(ByteView(packet).subspan(kRecordHeadBytes), 1).value();
+    if (chunk.index == 0) frameBytes.push_back(chunk.frameBytes);
+    return packet;
+  });
+  EXPECT_THAT(frameBytes, ElementsAre(65535, 7, 65535));
+  EXPECT_THAT(log.Lines(), ElementsAre("[Error] 数据太大，请分段发送!"));
+}
+
+class Receiver : public testing::Test {
+ protected:
+  static constexpr int kTinyMtu = 2;
+
+  Receiver() { receiver.Spill().SetPath(folder / "sub" / "spill"); }
+
+  static Bytes Payload(const Chunk& chunk) {
+    Bytes record;
+    AppendChunkRecord(record, chunk);
+    return CopyOf(ByteView(record).subspan(kRecordHeadBytes));
+  }
+
+  /// Returns the replies, as "command:payload".
+  std::vector<std::string> Feed(ByteView payload, Duration at = 0ms) {
+    std::vector<std::string> replies;
+    receiver.Receive(
+        payload, TimePoint(at), {kTinyMtu, /*rtoMs=*/50, maxPendingBytes},
+        {.reply = [&](std::uint8_t cmd, Bytes reply) { replies.push_back(fmt::format("{}:{}", cmd, ToHex(reply))); },
+         .progress = [&](int, int) { ++reports; },
+         .deliver =
+             [&](ByteView body) {
+               delivered.emplace_back(AsText(body));
+               onDeliver();
+             }});
+    return replies;
+  }
+
+  std::vector<std::string> Feed(std::uint32_t frame, std::uint16_t index, std::string_view body, Duration at = 0ms) {
+    const auto count = static_cast<std::uint16_t>((body.size() + 1) / kTinyMtu);
+    const auto size = static_cast<std::int32_t>(body.size());
+    return Feed(Payload({frame, index, count, size, AsBytes(body.substr(index * kTinyMtu, kTinyMtu))}), at);
+  }
+
+  Testing::TempFolder folder;
+  ReliableReceiver receiver;
+  std::int64_t maxPendingBytes = kDefaultMaxPendingBytes;
+  std::function<void()> onDeliver = [] {};
+  std::vector<std::string> delivered;
+  int reports = 0;
+};
+
+TEST_F(Receiver, AcknowledgesAsksForGapsAndDeliversInOrder) {
+  EXPECT_THAT(Feed(1, 0, "z"), ElementsAre("16:01 00 00 00 00 00", "27:00 00 00 00"));
+  EXPECT_THAT(Feed(0, 2, "abcde"), ElementsAre("16:00 00 00 00 02 00", "26:00 00 00 00 00 00"));
+  EXPECT_THAT(Feed(0, 0, "abcde", 49ms), ElementsAre("16:00 00 00 00 00 00"));
+  EXPECT_THAT(Feed(0, 0, "abcde", 50ms), ElementsAre("16:00 00 00 00 00 00", "26:00 00 00 00 01 00"));
+  EXPECT_THAT(delivered, IsEmpty());
+  EXPECT_THAT(Feed(0, 1, "abcde"), ElementsAre("16:00 00 00 00 01 00"));
+  EXPECT_THAT(Feed(1, 0, "z"), ElementsAre("16:01 00 00 00 00 00"));
+  EXPECT_THAT(delivered, ElementsAre("abcde", "z"));
+  EXPECT_EQ(reports, 4);
+
+  using std::filesystem::perms;
+  EXPECT_EQ(status(folder / "sub" / "spill").permissions(), perms::owner_read | perms::owner_write);
+}
+
+TEST_F(Receiver, DropsChunksThatContradictThemselvesOrTheirFrame) {
+  Feed(0, 0, "abcde");
+  const ByteView two = AsBytes("xx");
+  Bytes falseLength = Payload({0, 1, 3, 5, two});
+  falseLength[4] = 200;
+  for (const Bytes& bad :
+       {falseLength, Payload({0, 3, 3, 5, two}), Payload({0, 1, 3, 5, two.first(1)}), Payload({0, 2, 3, 5, two}),
+        Payload({0, 1, 3, 6, two}), Payload({0, 0, 1, 2, two}), Payload({1, 0, 1, INT32_MAX, two}),
+        Payload({1, 0, 1, -2, two}), Payload({1, 0, 0, 0, {}})}) {
+    EXPECT_THAT(Feed(bad), IsEmpty()) << ToHex(bad);
+  }
+  Feed(0, 1, "abcde");
+  Feed(0, 2, "abcde");
+  EXPECT_THAT(delivered, ElementsAre("abcde"));
+}
+
+TEST_F(Receiver, AboveItsLimitTakesOnlyTheNextFrame) {
+  maxPendingBytes = 10'000;
+  for (std::uint32_t frame = 1; frame < 1000; ++frame) Feed(frame, 0, "x");
+  const std::size_t waiting = receiver.FramesWaiting();
+  EXPECT_THAT(waiting, testing::AllOf(testing::Gt(0u), testing::Lt(100u)));
+  EXPECT_THAT(Feed(1000, 0, "x"), IsEmpty());
+
+  Feed(0, 1, "abc");
+  Feed(0, 0, "abc");
+  EXPECT_EQ(delivered.size(), waiting + 1);
+  EXPECT_THAT(Feed(1000, 0, "x"), testing::Not(IsEmpty())) << "delivery makes room again";
+}
+
+TEST_F(Receiver, AHandlerCannotNestChunksOrHoldUpLaterFrames) {
+  Feed(1, 0, "b");
+  onDeliver = [&] {
+    EXPECT_THAT(Feed(2, 0, "nested"), IsEmpty());
+    throw FormatError("bad call");
+  };
+  EXPECT_THROW(Feed(0, 0, "a"), FormatError);
+  EXPECT_THAT(delivered, ElementsAre("a", "b"));
+}
+
+TEST_F(Receiver, AResetForgetsPartialFrames) {
+  Feed(0, 0, "x");
+  Feed(1, 0, "old!");
+  receiver.Reset();
+  Feed(0, 0, "y");
+  Feed(1, 1, "new?");
+  Feed(1, 0, "new?");
+  EXPECT_THAT(delivered, ElementsAre("x", "y", "new?"));
+}
+
+TEST_F(Receiver, DoesNotAcknowledgeWhatItCouldNotStore) {
+  std::filesystem::create_symlink(folder / "victim", folder / "link");
+  receiver.Spill().SetPath(folder / "link");
+  EXPECT_THROW(Feed(0, 0, "abc"), IoError);
+  EXPECT_FALSE(exists(folder / "victim"));
+
+  std::filesystem::remove(folder / "link");
+  Feed(0, 1, "abc");
+  Feed(0, 0, "abc");
+  EXPECT_THAT(delivered, ElementsAre("abc"));
+}
+
+}  // namespace
+}  // namespace Net::Wire
