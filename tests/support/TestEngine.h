@@ -11,6 +11,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "support/TempFolder.h"
+#include "support/WaitUntil.h"
 
 namespace Testing {
 
@@ -43,6 +44,12 @@ class EngineLog {
 struct TestEngine {
   void Step(int frames = 1) {
     while (frames-- > 0) engine.Step();
+  }
+
+  /// Steps until `condition` holds, giving other threads time in between; false when it never does.
+  template <class Condition>
+  [[nodiscard]] bool StepUntil(Condition condition) {
+    return WaitUntil([&] { return condition() || (Step(), condition()); });
   }
 
   /// Takes one frame.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/Utf.h"
+#include "platform/codec/Base64.h"
 #include "platform/codec/crypto/Crypto.h"
 #include "platform/engine/Application.h"
 #include "platform/reflect/Boxed.h"
@@ -58,8 +59,8 @@ std::string Texte::GetMD5_32JJJ(std::string_view s) {
 
 std::string Texte::AESEncrypt(std::string_view EncryptString, std::string_view EncryptKey) {
   if (EncryptString.empty() || EncryptKey.empty()) return std::string(EncryptString);
-  const Bytes vector = Codec::FromBase64(secrets.initialisationVector);
-  return Codec::ToBase64(Codec::AesCbcEncrypt(AsBytes(EncryptString), AsBytes(EncryptKey), vector));
+  const Bytes vector = Codec::Base64::Decode(secrets.initialisationVector);
+  return Codec::Base64::Encode(Codec::AesCbcEncrypt(AsBytes(EncryptString), AsBytes(EncryptKey), vector));
 }
 
 void Describe(Reflect::TypeBuilder<Texte>& type) {

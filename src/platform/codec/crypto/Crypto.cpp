@@ -82,19 +82,4 @@ Bytes AesCbcEncrypt(ByteView plain, ByteView key, ByteView initialisationVector)
   return cipher;
 }
 
-std::string ToBase64(ByteView bytes) {
-  Bytes text((bytes.size() + 2) / 3 * 4 + 1);
-  const int length = EVP_EncodeBlock(text.data(), bytes.data(), static_cast<int>(bytes.size()));
-  return {text.begin(), text.begin() + length};
-}
-
-Bytes FromBase64(std::string_view text) {
-  Bytes bytes(text.size());
-  const int padded = EVP_DecodeBlock(bytes.data(), AsBytes(text).data(), static_cast<int>(text.size()));
-  const int padding = text.ends_with("==") ? 2 : static_cast<int>(text.ends_with('='));
-  if (padded < padding) throw FormatError("The text is not Base64.");
-  bytes.resize(static_cast<std::size_t>(padded - padding));
-  return bytes;
-}
-
 }  // namespace Codec

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <string_view>
 
 #include "platform/base/Bytes.h"
 
@@ -25,10 +24,5 @@ using Md5Digest = std::array<std::uint8_t, 16>;
 
 /// With PKCS#7 padding. Raises `ArgumentError` unless the key has 16, 24 or 32 bytes and the vector 16.
 [[nodiscard]] Bytes AesCbcEncrypt(ByteView plain, ByteView key, ByteView initialisationVector);
-
-[[nodiscard]] std::string ToBase64(ByteView bytes);
-
-/// Raises `FormatError`.
-[[nodiscard]] Bytes FromBase64(std::string_view text);
 
 }  // namespace Codec

@@ -1,0 +1,111 @@
+// How one file is fetched, and how the progress is shown.
+
+#include <fmt/core.h>
+
+#include "game/shell/update/DownloadErrors.h"
+#include "game/shell/update/DownloadHandlerTolk.h"
+#include "game/shell/update/DownloadedRes.h"
+#include "platform/base/Text.h"
+#include "platform/codec/crypto/Crypto.h"
+#include "platform/engine/Log.h"
+#include "platform/http/Request.h"
+
+namespace {
+
+using std::filesystem::path;
+
+constexpr std::size_t kBufferBytes = 4096;
+constexpr int kNotFound = 404;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+/// Moves `arrived` to `target` if it has that hash, and deletes it otherwise.
+bool AcceptIfIntact(const path& arrived, const path& target, std::string_view shortMd5) {
+  const bool intact = EqualsIgnoreCase(Codec::ShortMd5(Codec::Md5OfFile(arrived)), shortMd5);
+  if (intact) {
+    std::filesystem::rename(arrived, target);
+  } else {
+    Os::RemoveFile(arrived);
+  }
+  return intact;
+}
+
+}  // namespace
+
+Host::Task<std::string> DownloadedRes::LoadTextFromStreamingAssetsAsync(path path) {
+  const auto handler = std::make_shared<Http::BufferHandler>();
+  const Http::Request request{.address = Http::FileAddress(path), .handler = handler};
+  const Http::Response response = co_await Http::Get(request);
+  if (response.status == kNotFound) {
+    throw FileNotFoundError("Failed to load file from StreamingAssets, file path:" + path.string(), path);
+  }
+  if (!response.Succeeded()) throw IoError(response.error);
+  const std::string_view text = AsText(handler->body);
+  co_return std::string(text.substr(text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0));
+}
+
+Host::Task<> DownloadedRes::DownloadFileAsync(std::string address, path path, int timeoutSeconds, std::uint8_t retries,
+                                              std::optional<std::string> shortMd5) {
+  for (int retriesLeft = retries;; --retriesLeft) {
+    Host::Log::Info(address);
+    try {
+      co_await DownloadFile(address, path, timeoutSeconds, shortMd5);
+      Host::Log::Info("完成!!!" + address);
+      co_return;
+    } catch (const std::exception& error) {
+      Host::Log::Error(error.what());
+    }
+    if (retriesLeft > 0) continue;
+    _DownloadedResHintUI->Owner().SetActive(true);
+    co_await _DownloadedResHintUI->OpenPanelAsync("网络链接错误!", "重试");
+    retriesLeft = kRetries + 1;
+  }
+}
+
+Host::Task<> DownloadedRes::DownloadFile(std::string address, path path, int timeoutSeconds,
+                                         std::optional<std::string> shortMd5) {
+  const std::filesystem::path arriving = path.string() + (shortMd5 ? ".unchecked" : "");
+  Os::RemoveFile(path);
+  Os::RemoveFile(arriving);
+  const auto onData = [self = Host::Ref<DownloadedRes>(*this)](int bytes) { self->On_ReceiveDataEvent(bytes); };
+  const Http::Request request{.address = address,
+                              .handler = std::make_shared<DownloadHandlerTolk>(arriving, onData, kBufferBytes),
+                              .timeout = std::chrono::seconds(timeoutSeconds)};
+  const Http::Response response = co_await Http::Get(request);
+  if (response.Succeeded() && (!shortMd5 || AcceptIfIntact(arriving, path, *shortMd5))) co_return;
+
+  CurrentDownloadedResSize -= response.downloadedBytes;
+  if (response.status == kNotFound) throw FileNotFoundError("file not found from web :" + address, address);
+  throw DownloadError(response.status, address,
+                      response.Succeeded() ? "The file does not have the hash of its entry." : response.error);
+}
+
+void DownloadedRes::On_ReceiveDataEvent(int bytes) {
+  CurrentDownloadedResSize += bytes;
+  CurrentDownloadSpeed += bytes;
+}
+
+Host::Routine DownloadedRes::IEDownloadSpeedUpdate() {
+  for (;;) {
+    co_await Host::Delay(std::chrono::seconds(1));
+    if (CurrentDownloadSpeed <= 0) continue;
+    UpdateDownloadInfo();
+    CurrentDownloadSpeed = 0;
+  }
+}
+
+void DownloadedRes::UpdateDownloadInfo() {
+  // The records are fetched before there is a total.
+  const bool planned = SumDownloadedResSize > 0;
+  _ProgressSlider->SetValue(
+      planned ? static_cast<float>(CurrentDownloadedResSize) / static_cast<float>(SumDownloadedResSize) : 0);
+  _HintTxt->text = fmt::format("正在为你下载资源包 {}/{}  当前下载速度 {}/s", ByteToUnit(CurrentDownloadedResSize),
+                               ByteToUnit(SumDownloadedResSize), ByteToUnit(CurrentDownloadSpeed));
+}
+
+std::string DownloadedRes::ByteToUnit(std::int64_t bytes) {
+  for (const char* unit : {"B", "KB", "MB"}) {
+    if (bytes < 1000) return fmt::format("{}{}", bytes, unit);
+    bytes /= 1000;
+  }
+  return fmt::format("{}GB", bytes);
+}

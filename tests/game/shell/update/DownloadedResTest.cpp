@@ -1,0 +1,250 @@
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+
+#include <map>
+
+#include "game/shell/GlobalData.h"
+#include "game/shell/update/DownloadedRes.h"
+#include "platform/codec/crypto/Crypto.h"
+#include "platform/engine/EngineTypes.h"
+#include "platform/engine/Scene.h"
+#include "platform/os/File.h"
+#include "support/TestEngine.h"
+#include "support/WebServer.h"
+
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::UnorderedElementsAreArray;
+using Files = std::map<std::string, std::string>;
+
+constexpr std::string_view kPlatformFolder = "/files/VRTLRes/gnu_linux_64/";
+constexpr const char* kConfiguration = "GlobalData.ini";
+constexpr const char* kBuildInfo = "v1/vfs_data/build_info.json";
+constexpr const char* kBook = "v1/vfs_data/Hashs/3cd24fb0d6963f7d.json";  // Of the group "abc".
+const std::vector<std::string> kRecords = {kConfiguration, "v1/vfs_data/VFSConfig.json", kBook,
+                                           "v1/vfs_data/Manifests/3cd24fb0d6963f7d.json", kBuildInfo};
+
+constexpr const char* kScene = R"({"children": [
+  {"name": "Screen", "Canvas": {},
+   "DownloadedRes": {"_DownloadedResHintUI": "Retry", "_HintTxt": "Status", "_ProgressSlider": "Bar",
+                     "_AnnouncementPanel": "News", "_AnnouncementText": "News"},
+   "children": [
+     {"name": "Status", "Text": {}}, {"name": "Bar", "Slider": {}}, {"name": "News", "Text": {}},
+     {"name": "Retry", "DownloadedResHintUI": {}, "children": [
+       {"name": "HintTxt", "Text": {}},
+       {"name": "RetryBtn", "Button": {}, "children": [{"name": "Label", "Text": {}}]}]}]}]})";
+
+/// A resource server whose files a test changes between requests.
+class ResourceServer {
+ public:
+  /// In place of a file's content: half of a body, then the connection is cut.
+  static constexpr const char* kCut = "cut";
+
+  void Publish(const std::string& buildId, const Files& assets) {
+    std::string entries;
+    for (const auto& [path, content] : assets) {
+      Put("v1/vfs_root/" + path, content);
+      entries += fmt::format(R"({}{{"p": "{}", "h": "{}", "Size": {}, "Other": 1}})", entries.empty() ? "" : ",", path,
+                             Codec::ShortMd5(Codec::Md5(AsBytes(content))), content.size());
+    }
+    for (const std::string& record : kRecords) Put(record, "{}");
+    Put(kBook, R"({"Files": [)" + entries + "]}");
+    Put(kBuildInfo, "\xEF\xBB\xBF{\"BuildID\": \"" + buildId + "\"}");
+    Configure("1.0");
+  }
+
+  void Configure(const std::string& version, const std::string& more = {}) {
+    Put(kConfiguration, "[VFS]\nDownloadedResDirName=v1\n[ClientInfo]\nVersions=" + version + "\n" + more);
+  }
+
+  void Put(const std::string& path, std::optional<std::string> content) {
+    const std::lock_guard lock(mutex_);
+    files_[path] = std::move(content);
+  }
+
+  std::vector<std::string> TakeRequests() {
+    const std::lock_guard lock(mutex_);
+    return std::exchange(requests_, {});
+  }
+
+  [[nodiscard]] std::string BaseAddress() const { return server_.BaseAddress(); }
+
+ private:
+  void Serve(const httplib::Request& request, httplib::Response& response) {
+    const std::lock_guard lock(mutex_);
+    const auto& content = files_[requests_.emplace_back(request.path.substr(kPlatformFolder.size()))];
+    if (!content) {
+      response.status = 404;
+    } else if (*content == kCut) {
+      response.set_content_provider(8, "text/plain",
+                                    [](auto, auto, auto& sink) { return sink.write("half", 4) && false; });
+    } else {
+      response.set_content(*content, "text/plain");
+    }
+  }
+
+  std::mutex mutex_;
+  std::map<std::string, std::optional<std::string>> files_;
+  std::vector<std::string> requests_;
+  Testing::WebServer server_{[this](const auto& request, auto& response) { Serve(request, response); }};
+};
+
+class Update : public testing::Test {
+ protected:
+  Update() {
+    Reflect::Register<DownloadedRes, DownloadedResHintUI>("Update");
+    GlobalData::Instance() = {};
+    GlobalData::Instance().ResourceServerBaseUrl = server_.BaseAddress();
+    host_.WriteAsset("VFSConfig.json", R"({"Groups": [{"GroupName": "abc"}]})");
+    host_.WriteAsset("Boot.scene", kScene);
+    Host::Application::Current().scenes = {"Boot.scene"};
+  }
+
+  /// As a start of the application, which also ends an update that is under way.
+  Host::Task<> Start() {
+    Host::Scene::Current().Load(0);
+    host_.Step(2);
+    return DownloadedRes::Insance()->InitAsync();
+  }
+
+  void Finish(const Host::Task<>& update) {
+    ASSERT_TRUE(host_.StepUntil([&] { return update.IsDone(); }));
+    update.Result();
+  }
+
+  static Host::Ref<Host::SceneObject> Find(const std::string& path) {
+    return Host::Scene::Current().Find("Screen/" + path);
+  }
+
+  static std::filesystem::path Asset(const std::string& path) {
+    return std::filesystem::path(GlobalData::Instance().LocalFilePath()) / "vfs_root" / path;
+  }
+
+  static std::string Content(const std::string& path) { return std::string(AsText(Os::ReadFile(Asset(path)))); }
+
+  Testing::TestEngine host_;
+  ResourceServer server_;
+};
+
+TEST_F(Update, FetchesEverythingOnceAndThenOnlyWhatDiffers) {
+  Files assets = {{"特效/a b.txt", std::string(100'000, 'x')}, {"empty", ""}};
+  for (int i = 0; i < 3 * Host::Application::ProcessorCount(); ++i) assets[std::to_string(i)] = "content";
+  server_.Publish("1", assets);
+  Finish(Start());
+  std::vector<std::string> everything = kRecords;
+  for (const auto& [path, content] : assets) {
+    everything.push_back("v1/vfs_root/" + path);
+    EXPECT_EQ(Content(path), content);
+  }
+  EXPECT_THAT(server_.TakeRequests(), UnorderedElementsAreArray(everything));
+  EXPECT_EQ(DownloadedRes::Insance()->CurrentDownloadedResSize, DownloadedRes::Insance()->SumDownloadedResSize);
+  EXPECT_FALSE(Find("News")->IsActive());
+
+  Finish(Start());
+  EXPECT_THAT(server_.TakeRequests(), ElementsAre(kConfiguration, kBuildInfo));
+
+  assets["1"] = "changed";
+  server_.Publish("2", assets);
+  server_.Configure("1.0", "[Announcement]\nAnnouncementText=one\\ntwo");
+  Finish(Start());
+  EXPECT_THAT(server_.TakeRequests(), Contains(testing::StartsWith("v1/vfs_root/")).Times(1));
+  EXPECT_EQ(Content("1"), "changed");
+  EXPECT_TRUE(Find("News")->IsActive());
+  EXPECT_EQ(Find("News")->Get<Host::Text>()->text, "one\ntwo");
+}
+
+TEST_F(Update, HandsOverThePackageOfAnotherVersion) {
+  server_.Configure("2.0");
+  server_.Put("APKS/2.0/Vortella.apk", "package");
+
+  Finish(Start());
+
+  EXPECT_EQ(Content("APKS/2.0/Vortella.apk"), "package");
+  EXPECT_THAT(host_.log.TakeMessages(),
+              Contains(testing::AllOf(HasSubstr("InstallApk"), HasSubstr(Asset("APKS/2.0/Vortella.apk").string()))));
+  EXPECT_EQ(server_.TakeRequests().size(), 2U);
+}
+
+TEST_F(Update, OnePressRetriesEveryFailedDownload) {
+  const struct {
+    std::optional<std::string> served;
+    const char* error;
+  } failures[] = {{std::nullopt, "file not found from web :http://"},
+                  {ResourceServer::kCut, "[200]Failed to download file from web: http://"},
+                  {"swapped", "hash"}};
+  const std::size_t atOnce = std::min(2, Host::Application::ProcessorCount());
+  for (const auto& [served, error] : failures) {
+    SCOPED_TRACE(error);
+    Files assets;
+    while (assets.size() < atOnce) assets[std::to_string(assets.size())] = error;
+    server_.Publish(error, assets);
+    for (const auto& [path, content] : assets) server_.Put("v1/vfs_root/" + path, served);
+
+    const Host::Task<> update = Start();
+    std::size_t attempts = 0;
+    ASSERT_TRUE(host_.StepUntil([&] {
+      attempts += std::ranges::count_if(host_.log.TakeErrors(), testing::Matches(HasSubstr(error)));
+      return attempts == 3 * atOnce;
+    }));
+    ASSERT_TRUE(Find("Retry")->IsActive());
+    EXPECT_EQ(Find("Retry/HintTxt")->Get<Host::Text>()->text, "网络链接错误!");
+    EXPECT_FALSE(std::filesystem::exists(Asset("0")));
+    EXPECT_EQ(DownloadedRes::Insance()->CurrentDownloadedResSize, 0);
+
+    server_.Publish(error, assets);
+    Find("Retry/RetryBtn")->Get<Host::Button>()->Click();
+    Finish(update);
+    EXPECT_EQ(Content("0"), error);
+    EXPECT_FALSE(Find("Retry")->IsActive());
+  }
+}
+
+TEST_F(Update, OneThatWasCutShortIsCompletedAtTheNextStart) {
+  server_.Publish("1", {{"a", "arrives"}, {"b", "arrives later"}});
+  server_.Put("v1/vfs_root/b", ResourceServer::kCut);
+  Start();
+  ASSERT_TRUE(host_.StepUntil([&] { return Find("Retry")->IsActive() && std::filesystem::exists(Asset("a")); }));
+
+  server_.Put("v1/vfs_root/b", "arrives later");
+  server_.TakeRequests();
+  Finish(Start());
+
+  EXPECT_THAT(server_.TakeRequests(), ElementsAre(kConfiguration, kBuildInfo, "v1/vfs_root/b"));
+  EXPECT_EQ(Content("b"), "arrives later");
+}
+
+TEST_F(Update, RefusesPathsThatLeaveThePackage) {
+  const std::string absolute = host_.folder / "escaped";
+  for (const std::string& path : {std::string("a/../../../../../escaped"), absolute}) {
+    server_.Publish(path, {{path, "evil"}});
+    EXPECT_THROW(Finish(Start()), FormatError) << path;
+    server_.Configure(path);
+    EXPECT_THROW(Finish(Start()), FormatError) << path;
+  }
+  EXPECT_THAT(server_.TakeRequests(), Not(Contains(HasSubstr("escaped"))));
+  EXPECT_FALSE(std::filesystem::exists(absolute));
+}
+
+TEST_F(Update, ShowsItsProgressInDecimalUnits) {
+  for (const auto& [bytes, text] : std::map<std::int64_t, std::string>{
+           {-5, "-5B"}, {999, "999B"}, {1999, "1KB"}, {999'999'999, "999MB"}, {2'500'000'000'000, "2500GB"}}) {
+    EXPECT_EQ(DownloadedRes::ByteToUnit(bytes), text);
+  }
+
+  Start().Stop();
+  DownloadedRes& screen = *DownloadedRes::Insance();
+  screen.OwnedTasks().StopAll();
+  screen.SumDownloadedResSize = 2'000'000;
+  screen.On_ReceiveDataEvent(1500);
+  screen.StartRoutine(screen.IEDownloadSpeedUpdate());
+  host_.Step(61);
+
+  EXPECT_EQ(screen._HintTxt->text, "正在为你下载资源包 1KB/2MB  当前下载速度 1KB/s");
+  EXPECT_FLOAT_EQ(screen._ProgressSlider->Value(), 0.00075f);
+  EXPECT_EQ(screen.CurrentDownloadSpeed, 0);
+}
+
+}  // namespace
