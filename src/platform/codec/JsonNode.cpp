@@ -14,6 +14,8 @@ using Kind = JsonNode::Kind;
 
 class TreeBuilder final : public nlohmann::json::json_sax_t {
  public:
+  explicit TreeBuilder(std::string_view json) : json_(json) {}
+
   [[nodiscard]] JsonNode Finish() && { return std::move(open_.front().children.at(0)); }
 
   bool null() override { return Add(Kind::Null); }
@@ -39,7 +41,8 @@ class TreeBuilder final : public nlohmann::json::json_sax_t {
   }
 
   bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception&) override {
-    throw FormatError(fmt::format("Malformed JSON near byte {}.", position));
+    const auto line = 1 + std::ranges::count(json_.substr(0, position), '\n');
+    throw FormatError(fmt::format("Malformed JSON near byte {}, in line {}.", position, line));
   }
 
  private:
@@ -61,6 +64,7 @@ class TreeBuilder final : public nlohmann::json::json_sax_t {
     return true;
   }
 
+  std::string_view json_;
   /// The arrays and objects that have begun and not ended, after one that only collects the result.
   std::vector<JsonNode> open_{1};
   std::string key_;
@@ -69,7 +73,7 @@ class TreeBuilder final : public nlohmann::json::json_sax_t {
 }  // namespace
 
 JsonNode JsonNode::Parse(std::string_view json) {
-  TreeBuilder builder;
+  TreeBuilder builder(json);
   nlohmann::json::sax_parse(json, &builder, nlohmann::json::input_format_t::json, /*strict=*/true,
                             /*ignore_comments=*/true);
   return std::move(builder).Finish();

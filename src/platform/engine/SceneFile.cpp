@@ -11,6 +11,8 @@
 namespace Host {
 namespace {
 
+using Shape = JsonNode::Kind;
+
 /// Templates that each place others several times multiply, so a few short files could fill the memory.
 constexpr int kMostObjects = 50'000;
 
@@ -23,7 +25,7 @@ std::string PathOf(const SceneObject& object) {
 /// exists.
 class TreeReader {
  public:
-  std::shared_ptr<SceneObject> Read(const Json& json, std::string defaultName) {
+  std::shared_ptr<SceneObject> Read(const JsonNode& json, std::string defaultName) {
     const auto root = Begin(json, std::move(defaultName));
     Fill(json, *root);
     for (const PendingComponent& pending : components_) {
@@ -38,37 +40,36 @@ class TreeReader {
   struct PendingComponent {
     Ref<Component> component;
     std::string key;
-    const Json* settings;
+    const JsonNode* settings;
   };
 
   /// An empty object, or a copy of the template that `json` names.
-  std::shared_ptr<SceneObject> Begin(const Json& json, std::string defaultName) {
-    Expect(json.is_object(), "an object", json);
+  std::shared_ptr<SceneObject> Begin(const JsonNode& json, std::string defaultName) {
     auto object = SceneObject::CreateTemplate(std::move(defaultName));
-    if (json.contains("template")) {
-      Within("template", [&] { object = CopyTree(*Assets::Current().LoadTemplate(TextOf(json["template"]))); });
+    if (const JsonNode* path = json.Find("template")) {
+      Within("template", [&] { object = CopyTree(*Assets::Current().LoadTemplate(TextOf(*path))); });
     }
-    if (json.contains("name")) Within("name", [&] { object->name = TextOf(json["name"]); });
+    if (const JsonNode* name = json.Find("name")) Within("name", [&] { object->name = TextOf(*name); });
     object->Walk(Search::IncludeInactive, [&](SceneObject&) { ++objectCount_; });
     if (objectCount_ > kMostObjects) throw FormatError(fmt::format("more than {} objects", kMostObjects));
     return object;
   }
 
-  void Fill(const Json& json, SceneObject& object) {
-    for (const auto& entry : json.items()) {
-      const std::string& key = entry.key();
-      if (key == "name" || key == "template" || key == "children") continue;
-      Within(key, [&] { ReadEntry(key, entry.value(), object); });
+  void Fill(const JsonNode& json, SceneObject& object) {
+    for (const JsonNode& entry : MembersOf(json)) {
+      if (json.Find(entry.name) != &entry) throw FormatError(fmt::format("{} is given twice", entry.name));
+      if (entry.name == "name" || entry.name == "template" || entry.name == "children") continue;
+      Within(entry.name, [&] { ReadEntry(entry.name, entry, object); });
     }
-    if (json.contains("children")) AddChildren(json["children"], object);
+    if (const JsonNode* children = json.Find("children")) AddChildren(*children, object);
   }
 
-  void ReadEntry(const std::string& key, const Json& json, SceneObject& object) {
+  void ReadEntry(const std::string& key, const JsonNode& json, SceneObject& object) {
     SettingReader reader(object);
     if (key == "active") return object.SetActive(reader.Read<bool>(json));
     if (key == "position") return object.SetLocalPosition(Padded(json, 0, reader));
-    if (key == "scale")
-      return object.SetLocalScale(json.is_number() ? kOne * reader.Read<float>(json) : Padded(json, 1, reader));
+    if (key == "scale" && json.Is(Shape::Number)) return object.SetLocalScale(kOne * reader.Read<float>(json));
+    if (key == "scale") return object.SetLocalScale(Padded(json, 1, reader));
     if (key == "rotation") return object.SetLocalRotation(reader.Read<Quaternion>(json));
     if (key == "angles") return object.SetLocalRotation(Exact::FromEuler(reader.Read<Vector3>(json)));
     if (key == "overrides") return Override(json, object);
@@ -78,46 +79,43 @@ class TreeReader {
   }
 
   /// On a canvas, z is mostly left out.
-  static Vector3 Padded(const Json& json, float z, SettingReader& reader) {
-    if (!json.is_array() || json.size() != 2) return reader.Read<Vector3>(json);
+  static Vector3 Padded(const JsonNode& json, float z, SettingReader& reader) {
+    if (!json.Is(Shape::Array) || json.children.size() != 2) return reader.Read<Vector3>(json);
     const auto flat = reader.Read<Vector2>(json);
     return {flat.x, flat.y, z};
   }
 
-  void AddChildren(const Json& json, SceneObject& parent) {
-    Within("children", [&] { Expect(json.is_array(), "a list", json); });
-    for (const Json& child : json) {
+  void AddChildren(const JsonNode& json, SceneObject& parent) {
+    Expect(json.Is(Shape::Array), "a list of children", json);
+    for (const JsonNode& child : json.children) {
       const std::string place = fmt::format("child {}", parent.ChildCount());
       SceneObject* object = nullptr;
       Within(place, [&] { object = &Scene::Current().Adopt(Begin(child, place), &parent); });
-      if (!child.contains("layer") && !child.contains("template")) object->layer = parent.layer;
+      if (child.Find("template") == nullptr) object->layer = parent.layer;
       Within(object->name, [&] { Fill(child, *object); });
     }
   }
 
-  void Override(const Json& json, SceneObject& object) {
-    Expect(json.is_object(), "an object", json);
-    for (const auto& entry : json.items()) {
-      Within(entry.key(), [&] {
-        const Ref<SceneObject> target = object.Find(entry.key());
+  void Override(const JsonNode& json, SceneObject& object) {
+    for (const JsonNode& changes : MembersOf(json)) {
+      Within(changes.name, [&] {
+        const Ref<SceneObject> target = object.Find(changes.name);
         if (!target) throw FormatError("there is no such child");
-        const Json& changes = entry.value();
-        Expect(changes.is_object() && !changes.contains("name") && !changes.contains("template"),
-               "an object without a name or a template", changes);
+        if (changes.Find("name") || changes.Find("template")) throw FormatError("a name or a template cannot change");
         Fill(changes, *target);
       });
     }
   }
 
   /// One object of settings changes the component that a template brought, if it did; a list adds one for each.
-  void AddComponents(const std::string& key, const Json& json, SceneObject& object) {
+  void AddComponents(const std::string& key, const JsonNode& json, SceneObject& object) {
     const Reflect::Type& type = ComponentType(key);
     const auto add = [&] {
       object.Attach(CreateComponent(type));
       return Ref<Component>(object.Components().back());
     };
-    if (json.is_array()) {
-      for (const Json& settings : json) components_.push_back({add(), key, &settings});
+    if (json.Is(Shape::Array)) {
+      for (const JsonNode& settings : json.children) components_.push_back({add(), key, &settings});
     } else {
       const Ref<Component> existing = GetComponent(object, type);
       components_.push_back({existing && *Reflect::ViewOf(*existing).type == type ? existing : add(), key, &json});
@@ -131,7 +129,7 @@ class TreeReader {
 }  // namespace
 
 std::shared_ptr<SceneObject> ParseSceneFile(std::string_view text, std::string defaultName) {
-  return TreeReader().Read(ParseJson(text), std::move(defaultName));
+  return TreeReader().Read(JsonNode::Parse(text), std::move(defaultName));
 }
 
 }  // namespace Host

@@ -2,8 +2,7 @@
 
 #include <fmt/core.h>
 
-#include <limits>
-#include <utility>
+#include <charconv>
 
 #include "platform/engine/Assets.h"
 #include "platform/engine/Mesh.h"
@@ -16,26 +15,31 @@ using Reflect::Kind;
 using Reflect::MutableView;
 using Reflect::Place;
 using Reflect::TypeOf;
-
-constexpr int kDeepestJson = 100;
+using Shape = JsonNode::Kind;
 
 /// Marks a text as the path of a file, where it could also be something else.
 constexpr char kFileMark = '@';
 
+FormatError Unexpected(std::string_view expected, const JsonNode& found) {
+  const std::string shown = found.Is(Shape::Object)  ? "an object"
+                            : found.Is(Shape::Array) ? fmt::format("a list of {}", found.children.size())
+                            : found.Is(Shape::Text)  ? fmt::format("\"{}\"", found.text)
+                            : found.Is(Shape::Null)  ? "null"
+                                                     : found.text;
+  return FormatError(fmt::format("expected {}, found {}", expected, shown));
+}
+
 template <class T>
-T ReadScalar(const Json& json) {
+T ReadScalar(const JsonNode& json) {
   if constexpr (std::is_same_v<T, bool>) {
-    Expect(json.is_boolean(), "true or false", json);
-    return json.get<bool>();
-  } else if constexpr (std::is_floating_point_v<T>) {
-    Expect(json.is_number() && std::abs(json.get<double>()) <= std::numeric_limits<T>::max(), "a number", json);
-    return json.get<T>();
-  } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, char16_t>) {
-    const bool fits = json.is_number_unsigned()
-                          ? std::in_range<T>(json.get<std::uint64_t>())
-                          : json.is_number_integer() && std::in_range<T>(json.get<std::int64_t>());
-    Expect(fits, fmt::format("an integer of the type {}", TypeOf<T>().Name()), json);
-    return json.get<T>();
+    Expect(json.Is(Shape::Bool), "true or false", json);
+    return json.text == "true";
+  } else if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, char16_t>) {
+    T value{};
+    const char* end = json.text.data() + json.text.size();
+    const auto [next, error] = std::from_chars(json.text.data(), end, value);
+    if (json.Is(Shape::Number) && error == std::errc() && next == end) return value;
+    throw Unexpected(fmt::format("a number of the type {}", TypeOf<T>().Name()), json);
   } else if constexpr (std::is_same_v<T, std::string>) {
     return TextOf(json);
   } else {
@@ -43,8 +47,8 @@ T ReadScalar(const Json& json) {
   }
 }
 
-void ReadPlain(const Json& json, MutableView value) {
-  if (value.type->IsEnum() && json.is_string()) {
+void ReadPlain(const JsonNode& json, MutableView value) {
+  if (value.type->IsEnum() && json.Is(Shape::Text)) {
     const Reflect::Enumerator* enumerator = value.type->FindEnumerator(TextOf(json));
     Expect(enumerator != nullptr, fmt::format("a name of {}", value.type->Name()), json);
     return value.StoreInteger(enumerator->value);
@@ -52,28 +56,15 @@ void ReadPlain(const Json& json, MutableView value) {
   Reflect::VisitScalar(value.type->Code(), [&]<class T>(std::type_identity<T>) { value.Store(ReadScalar<T>(json)); });
 }
 
-Color ReadHexColor(const Json& json) {
+Color ReadHexColor(const JsonNode& json) {
   const auto color = ParseHtmlColor(TextOf(json));
   Expect(color.has_value(), "a colour such as \"#ff8000\"", json);
   return ToColor(*color);
 }
 
-bool NamesFile(const Json& json) { return json.is_string() && TextOf(json).starts_with(kFileMark); }
+bool NamesFile(const JsonNode& json) { return json.Is(Shape::Text) && TextOf(json).starts_with(kFileMark); }
 
 }  // namespace
-
-Json ParseJson(std::string_view text) {
-  const auto limitDepth = [](int depth, Json::parse_event_t, Json&) {
-    if (depth > kDeepestJson) throw FormatError("nested too deeply");
-    return true;
-  };
-  try {
-    return Json::parse(text, limitDepth, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-  } catch (const Json::exception& error) {
-    const std::string_view message = error.what();
-    throw FormatError(std::string(message.substr(message.find(' ') + 1)));  // Without the library's error number.
-  }
-}
 
 void Within(std::string_view place, FunctionRef<void()> read) {
   try {
@@ -83,25 +74,30 @@ void Within(std::string_view place, FunctionRef<void()> read) {
   }
 }
 
-void Expect(bool holds, std::string_view expected, const Json& found) {
-  if (holds) return;
-  const std::string shown = found.is_object()  ? "an object"
-                            : found.is_array() ? fmt::format("a list of {}", found.size())
-                                               : found.dump();
-  throw FormatError(fmt::format("expected {}, found {}", expected, shown));
+void Expect(bool holds, std::string_view expected, const JsonNode& found) {
+  if (!holds) throw Unexpected(expected, found);
 }
 
-const std::string& TextOf(const Json& json) {
-  Expect(json.is_string(), "a text", json);
-  return json.get_ref<const std::string&>();
+const std::string& TextOf(const JsonNode& json) {
+  Expect(json.Is(Shape::Text), "a text", json);
+  return json.text;
 }
 
-void SettingReader::ReadMembers(const Json& json, MutableView owner) {
-  Expect(json.is_object(), "an object", json);
-  for (const auto& entry : json.items()) ReadMember(entry.value(), owner, entry.key());
+const std::vector<JsonNode>& ItemsOf(const JsonNode& json) {
+  Expect(json.Is(Shape::Array), "a list", json);
+  return json.children;
 }
 
-void SettingReader::ReadMember(const Json& json, MutableView owner, const std::string& name) {
+const std::vector<JsonNode>& MembersOf(const JsonNode& json) {
+  Expect(json.Is(Shape::Object), "an object", json);
+  return json.children;
+}
+
+void SettingReader::ReadMembers(const JsonNode& json, MutableView owner) {
+  for (const JsonNode& member : MembersOf(json)) ReadMember(member, owner, member.name);
+}
+
+void SettingReader::ReadMember(const JsonNode& json, MutableView owner, const std::string& name) {
   Within(name, [&] {
     const Reflect::Member* member = owner.type->FindMember(name);
     if (member == nullptr || member->IsStatic() || !member->CanWrite()) {
@@ -111,9 +107,9 @@ void SettingReader::ReadMember(const Json& json, MutableView owner, const std::s
   });
 }
 
-void SettingReader::ReadValue(const Json& json, Place place) {
+void SettingReader::ReadValue(const JsonNode& json, Place place) {
   const Reflect::Type& type = place.DeclaredType();
-  if (json.is_null() && place.holder->IsNullable()) return place.Set(nullptr);
+  if (json.Is(Shape::Null) && place.holder->IsNullable()) return place.Set(nullptr);
   if (type == TypeOf<Texture>()) return place.Set(Assets::Current().LoadTexture(TextOf(json).substr(NamesFile(json))));
   if (type == TypeOf<Mesh>()) return ReadMesh(json, place);
   if (type == TypeOf<SceneObject>() || type.DerivesFrom(TypeOf<Component>())) {
@@ -127,18 +123,17 @@ void SettingReader::ReadValue(const Json& json, Place place) {
   throw FormatError("a file cannot set a value of this type");
 }
 
-void SettingReader::ReadItems(const Json& json, MutableView sequence) {
-  Expect(json.is_array(), "a list", json);
+void SettingReader::ReadItems(const JsonNode& json, MutableView sequence) {
   const Reflect::Sequence& items = *sequence.type->AsSequence();
   items.Resize(sequence.data, 0);
-  for (std::size_t index = 0; index < json.size(); ++index) {
-    items.Append(sequence.data,
-                 [&](Place item) { Within(std::to_string(index), [&] { ReadValue(json[index], item); }); });
+  for (const JsonNode& item : ItemsOf(json)) {
+    Within(std::to_string(items.Count(sequence.data)),
+           [&] { items.Append(sequence.data, [&](Place place) { ReadValue(item, place); }); });
   }
 }
 
-void SettingReader::ReadMesh(const Json& json, Place place) {
-  if (json.is_string() && !NamesFile(json)) {
+void SettingReader::ReadMesh(const JsonNode& json, Place place) {
+  if (json.Is(Shape::Text) && !NamesFile(json)) {
     const auto primitive = Mesh::Primitive(TextOf(json));
     Expect(primitive != nullptr, "the name of a primitive", json);
     return place.Set(primitive);
@@ -149,12 +144,13 @@ void SettingReader::ReadMesh(const Json& json, Place place) {
   place.Set(mesh);
 }
 
-void SettingReader::ReadComposite(const Json& json, MutableView value) {
+void SettingReader::ReadComposite(const JsonNode& json, MutableView value) {
   if (NamesFile(json)) {
-    Assets::Current().ReadNested(TextOf(json).substr(1), [&](auto text) { ReadComposite(ParseJson(text), value); });
-  } else if (*value.type == TypeOf<Color>() && json.is_string()) {
+    Assets::Current().ReadNested(TextOf(json).substr(1),
+                                 [&](auto text) { ReadComposite(JsonNode::Parse(text), value); });
+  } else if (*value.type == TypeOf<Color>() && json.Is(Shape::Text)) {
     value.Get<Color>() = ReadHexColor(json);
-  } else if (json.is_array()) {
+  } else if (json.Is(Shape::Array)) {
     ReadInOrder(json, value);
   } else {
     ReadMembers(json, value);
@@ -162,13 +158,13 @@ void SettingReader::ReadComposite(const Json& json, MutableView value) {
 }
 
 /// A list stands for all fields in their order, or for the one field that is a list itself.
-void SettingReader::ReadInOrder(const Json& json, MutableView value) {
+void SettingReader::ReadInOrder(const JsonNode& json, MutableView value) {
   std::vector<std::string> names;
   for (const Reflect::Member* field : value.type->Fields()) names.push_back(field->Name());
   if (*value.type == TypeOf<Rect>()) names = {"x", "y", "width", "height"};
   if (names.size() == 1) return ReadMember(json, value, names.front());
-  Expect(json.size() == names.size(), fmt::format("a list of {}", names.size()), json);
-  for (std::size_t index = 0; index < names.size(); ++index) ReadMember(json[index], value, names[index]);
+  Expect(json.children.size() == names.size(), fmt::format("a list of {}", names.size()), json);
+  for (std::size_t index = 0; index < names.size(); ++index) ReadMember(json.children[index], value, names[index]);
 }
 
 Boxed SettingReader::ReadReference(const std::string& path, const Reflect::Type& type) const {

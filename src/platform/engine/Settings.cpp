@@ -1,13 +1,41 @@
 #include "platform/engine/Settings.h"
 
 #include <fmt/core.h>
-#include <nlohmann/json.hpp>
 
+#include <charconv>
+#include <cmath>
+
+#include "platform/codec/Json.h"
 #include "platform/engine/Log.h"
 #include "platform/os/File.h"
 #include "platform/os/Folders.h"
 
 namespace Host {
+namespace {
+
+using Codec::JsonNode;
+
+std::string ToJson(int value) { return std::to_string(value); }
+std::string ToJson(const std::string& text) { return Codec::Json::Write(text); }
+
+/// Nine digits keep every bit, and the exponent tells it from an int.
+std::string ToJson(float value) { return std::isfinite(value) ? fmt::format("{:.8e}", value) : "null"; }
+
+template <class Number>
+Number NumberOf(const std::string& text) {
+  Number value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+std::optional<Settings::Value> FromJson(const JsonNode& node) {
+  if (node.Is(JsonNode::Kind::Text)) return node.text;
+  if (!node.Is(JsonNode::Kind::Number)) return std::nullopt;
+  if (node.text.find_first_of(".eE") == std::string::npos) return NumberOf<int>(node.text);
+  return NumberOf<float>(node.text);
+}
+
+}  // namespace
 
 int Settings::GetInt(std::string_view key, int fallback) { return Get(key, fallback); }
 float Settings::GetFloat(std::string_view key, float fallback) { return Get(key, fallback); }
@@ -15,12 +43,12 @@ std::string Settings::GetString(std::string_view key, std::string fallback) { re
 
 void Settings::Save() {
   if (!std::exchange(changed_, false)) return;
-  auto file = nlohmann::json::object();
+  std::string file = "{";
   for (const auto& [key, value] : values_) {
-    auto& entry = file[key];
-    std::visit([&](const auto& typed) { entry = typed; }, value);
+    const std::string json = std::visit([](const auto& typed) { return ToJson(typed); }, value);
+    file += fmt::format("{}\n  {}: {}", file.size() > 1 ? "," : "", ToJson(key), json);
   }
-  Os::ReplaceFile(path_, AsBytes(file.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)));
+  Os::ReplaceFile(path_, AsBytes(file + "\n}\n"));
 }
 
 template <class T>
@@ -40,16 +68,12 @@ Settings::Map& Settings::Values() {
   if (!path_.empty()) return values_;
   path_ = Os::PersistentDataPath() / "settings.json";
   if (!std::filesystem::exists(path_)) return values_;
-  const auto file = nlohmann::json::parse(Os::ReadFile(path_), nullptr, /*allow_exceptions=*/false);
-  if (!file.is_object()) {
-    Log::Error(fmt::format("{} is damaged; starting without settings.", path_.string()));
-    return values_;
-  }
-  for (const auto& entry : file.items()) {
-    const auto& value = entry.value();
-    if (value.is_number_integer()) values_[entry.key()] = value.get<int>();
-    if (value.is_number_float()) values_[entry.key()] = value.get<float>();
-    if (value.is_string()) values_[entry.key()] = value.get<std::string>();
+  try {
+    for (const JsonNode& entry : JsonNode::Parse(AsText(Os::ReadFile(path_))).children) {
+      if (auto value = FromJson(entry)) values_[entry.name] = std::move(*value);
+    }
+  } catch (const FormatError& error) {
+    Log::Error(fmt::format("{} is damaged, and counts as empty: {}", path_.string(), error.what()));
   }
   return values_;
 }

@@ -147,14 +147,15 @@ TEST_F(SceneFileTest, ABadFileIsNamedWithItsMember) {
   WriteAsset("loop.prefab", R"({"children": [{"template": "loop.prefab"}]})");
   const std::pair<std::string, std::string> cases[] = {
       {"{\n\"name\": }", "line 2"},
-      {std::string(100'000, '['), "nested too deeply"},
+      {std::string(100'000, '['), "nests more than"},
       {R"({"children": [{"name": "A", "children": [{"name": "B", "Text": {"size": 1}}]}]})", "A: B: Text: size: Text"},
       {R"({"children": [{"name": "A", "postion": [0, 0]}]})", "A: postion: no component type"},
       {R"({"children": [3]})", "child 0: expected an object, found 3"},
       {R"({"position": [1, 2, 3, 4]})", "position: expected a list of 3, found a list of 4"},
+      {R"({"Text": {}, "Text": {}})", "Text is given twice"},
       {R"({"layer": 32})", "layer: expected 0 to 31"},
       {R"({"Widget": {}})", "Widget: "},
-      {R"({"Camera": {"layerMask": -1}})", "Camera: layerMask: expected an integer of the type UInt32"},
+      {R"({"Camera": {"layerMask": -1}})", "Camera: layerMask: expected a number of the type UInt32"},
       {R"({"Camera": {"farPlane": 1e39}})", "Camera: farPlane: expected a number"},
       {R"({"Canvas": {"space": "Outer"}})", "Canvas: space: expected a name of CanvasSpace"},
       {R"({"Button": {"Clicked": 1}})", "Button: Clicked: a file cannot set"},
