@@ -1,0 +1,4 @@
+#pragma once
+
+/// Makes the presentation's components known to scene files and to the script.
+void RegisterViewTypes();
