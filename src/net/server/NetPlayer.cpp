@@ -1,0 +1,141 @@
+#include "net/server/NetPlayer.h"
+
+#include <fmt/core.h>
+
+#include "containers/NDebug.h"
+#include "net/server/SceneCore.h"
+
+namespace Net::Server {
+
+NetPlayer::NetPlayer(std::shared_ptr<Os::Socket> client)
+    : Client(std::move(client)), RemotePoint(Client ? Client->RemoteEndPoint() : std::nullopt) {}
+
+NetPlayer::~NetPlayer() { NetPlayer::Dispose(); }
+
+void Describe(Reflect::TypeBuilder<NetPlayer>& type) { type.LiveClass("Net.Server.NetPlayer"); }
+
+Boxed NetPlayer::Self() const { return Reflect::Borrow(*this); }
+
+std::string NetPlayer::ToString() const {
+  return fmt::format("[玩家ID:{0}][用户ID:{1}][场景ID:{2}][登录:{3}]", playerID.Get(), UserID, sceneID.Get(),
+                     ToText(Login.load()));
+}
+
+std::shared_ptr<SceneCore> NetPlayer::Scene() const {
+  const auto link = scene_.Get();
+  if (!link) return nullptr;
+  const std::lock_guard lock(link->mutex);
+  return link->scene != nullptr ? link->scene->weak_from_this().lock() : nullptr;
+}
+
+void NetPlayer::SetScene(SceneCore* scene) { scene_ = scene != nullptr ? scene->link_ : nullptr; }
+
+void NetPlayer::Unlink(const SceneCore& scene) {
+  if (const auto link = scene_.Get(); link && link != scene.link_) return;
+  SetScene(nullptr);
+  sceneID = "";
+}
+
+std::shared_ptr<const Bytes> NetPlayer::RemoteAddressBuffer() {
+  const auto point = RemotePoint.Get();
+  const std::lock_guard lock(stateMutex_);
+  if (!addressBuffer_ && point) addressBuffer_ = std::make_shared<const Bytes>(point->ToSocketAddress());
+  return addressBuffer_;
+}
+
+void NetPlayer::Enqueue(bool reliable, Share::RPCModel model) {
+  if (CloseSend) return;
+  Wire::ModelQueue& queue = reliable ? tcpRPCModels : udpRPCModels;
+  if (queue.Count() >= Wire::kMaxQueuedModels)
+    return NDebug::LogError(fmt::format("[{0}]数据缓存列表超出限制!", UserID));
+  queue.Enqueue(std::move(model));
+  ScheduleSend();
+}
+
+void NetPlayer::ScheduleSend() {
+  if (PlayerHost* host = host_) host->ScheduleSend(*this);
+}
+
+void NetPlayer::AddRpc(const Boxed& target, bool append) {
+  if (!append && Rpcs.HasTarget(target)) return;
+  for (Share::RPCMethod& rpc : Wire::MarkedMethodsOf(target)) {
+    if (const std::string& name = rpc.method->Name(); Rpcs.Find(name)) {
+      NDebug::LogError("添加客户端私有Rpc错误！Rpc方法" + name +
+                       "使用同一函数名，这是不允许的，字典键值无法添加相同的函数名！");
+    } else {
+      Rpcs.Add(std::move(rpc));
+    }
+  }
+  varSyncInfos.Add(target);
+  if (PlayerHost* host = host_; host != nullptr && varSyncInfos.Count() > 0) host->WatchVariables(*this);
+}
+
+void NetPlayer::AddRpcHandle(const Boxed& target) {
+  for (Share::RPCMethod& rpc : Wire::MarkedMethodsOf(target)) {
+    const std::string& name = rpc.method->Name();
+    Rpcs.Masks().Bind(Wire::MaskOf(rpc), name);
+    if (Rpcs.Find(name)) {
+      NDebug::LogWarning("Rpc函数冲突(同名): " + name + ", 请修改函数名称! Rpc函数名是唯一的...");
+    } else {
+      Rpcs.Add(std::move(rpc));
+    }
+  }
+}
+
+void NetPlayer::RemoveRpc(const Boxed& target) { Rpcs.RemoveTarget(target); }
+
+void NetPlayer::OnRpcExecute(const Share::RPCModel& model) {
+  const auto name = Rpcs.Masks().NameOf(model);
+  const auto methods = name ? Rpcs.Find(*name) : nullptr;
+  if (methods && !methods->front().IsOrphaned()) return methods->front().Invoke(model.pars);
+  Rpcs.RemoveGone();
+  NDebug::LogWarning(fmt::format("没有找到:{}的Rpc方法,请使用netPlayer.AddRpcHandle方法注册!", name.value_or("")));
+}
+
+bool NetPlayer::OnUnClientRequest(const Share::RPCModel& model) {
+  PlayerHost* host = host_;
+  return host == nullptr || host->AskToLogIn(*this, model);
+}
+
+void NetPlayer::OnStart() { NDebug::Log("玩家[" + playerID.Get() + "]登录了游戏..."); }
+
+void NetPlayer::Dispose() {
+  if (isDispose.exchange(true)) return;
+  host_ = nullptr;
+  CloseSend = true;
+  Login = false;
+  heart = 0;
+  if (Client) Client->Close();
+  Rpcs.Clear();
+  reliableSender.Reset();
+  tcpRPCModels.Clear();
+  udpRPCModels.Clear();
+
+  const std::lock_guard lock(stateMutex_);
+  addressBuffer_ = nullptr;
+  if (!isReceiving_) DropReceived();
+}
+
+void NetPlayer::Receive(FunctionRef<void()> work) {
+  std::unique_lock lock(stateMutex_);
+  if (isDispose) return;
+  isReceiving_ = true;
+  lock.unlock();
+
+  Wire::FirstFailure failure;
+  failure.Run(work);
+
+  lock.lock();
+  isReceiving_ = false;
+  if (isDispose) DropReceived();
+  failure.Rethrow();
+}
+
+void NetPlayer::DropReceived() {
+  reliableReceiver.Reset();
+  reliableReceiver.Spill().Remove();
+  streamSplitter.Reset();
+  streamSplitter.Spill().Remove();
+}
+
+}  // namespace Net::Server

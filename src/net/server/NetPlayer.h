@@ -1,0 +1,195 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "net/protocol/Operation.h"
+#include "net/server/QueueRecords.h"
+#include "net/server/Roster.h"
+#include "net/server/StreamOutbox.h"
+#include "net/wire/BodyWriter.h"
+#include "net/wire/ReliableReceiver.h"
+#include "net/wire/ReliableSender.h"
+#include "net/wire/RpcTable.h"
+#include "net/wire/StreamSplitter.h"
+#include "net/wire/VarSyncTable.h"
+#include "platform/base/Guarded.h"
+#include "platform/os/Socket.h"
+
+namespace Net::Share {
+class MessageModel;
+}
+
+namespace Net::Server {
+
+class NetPlayer;
+class SceneCore;
+struct SceneLink;
+
+/// What a player needs of the server that admitted it.
+class PlayerHost {
+ public:
+  virtual bool AskToLogIn(NetPlayer& client, const Share::RPCModel& model) = 0;
+  virtual void ScheduleSend(NetPlayer& client) = 0;
+  virtual void WatchVariables(NetPlayer& client) = 0;
+
+ protected:
+  ~PlayerHost() = default;
+};
+
+/// The server's record of one client, which a game derives from. It is always owned by a `std::shared_ptr`: keep one to
+/// hold on to a player beyond a hook.
+///
+/// Describe the derived class to have its remote-call methods and synchronised variables collected at login.
+class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
+ public:
+  /// Set at admission, like `UserID`. Null unless the player has a stream.
+  std::shared_ptr<Os::Socket> Client;
+  int UserID = 0;
+
+  /// Where its datagrams go.
+  Guarded<std::optional<Os::EndPoint>> RemotePoint;
+  Guarded<std::optional<Os::EndPoint>> TcpRemoteEndPoint;
+
+  /// `UserID` as text, until the game gives it another while it decides on the login.
+  Guarded<std::string> playerID;
+
+  /// Empty once the player has left a scene for none.
+  Guarded<std::string> sceneID{"MainScene"};
+
+  /// The login deadline, on the server's clock.
+  std::atomic<TimePoint> LastTime = TimePoint::min();
+  std::atomic<bool> Login = false;
+  std::atomic<bool> IsServer = false;
+  std::atomic<bool> isDispose = false;
+  std::atomic<bool> CloseSend = false;
+
+  /// Heartbeat passes since the last record.
+  std::atomic<int> heart = 0;
+
+  /// Milliseconds between resends.
+  std::atomic<double> currRto = 50;
+
+  /// The private remote-call methods, one to a name, and the synchronised variables.
+  Wire::RpcTable Rpcs;
+  Wire::VarSyncTable varSyncInfos;
+
+  // The transport's own state. The queues are filled through `Enqueue`, which also wakes the send thread.
+  Wire::ModelQueue tcpRPCModels;
+  Wire::ModelQueue udpRPCModels;
+  Wire::ReliableSender reliableSender;      ///< For the send pass.
+  Wire::ReliableReceiver reliableReceiver;  ///< For the receive worker.
+  Wire::StreamSplitter streamSplitter;      ///< For the receive worker.
+  StreamOutbox streamOutbox;
+  std::weak_ptr<ReceiveQueue> revdDataBeProcessed;
+  std::weak_ptr<SendQueue> sendDataBeProcessed;
+
+  NetPlayer() = default;
+  explicit NetPlayer(std::shared_ptr<Os::Socket> client);
+  explicit NetPlayer(const Os::EndPoint& remotePoint) : RemotePoint(remotePoint) {}
+  virtual ~NetPlayer();
+
+  /// Null when the player is in no scene, or in one that no `std::shared_ptr` owns.
+  [[nodiscard]] virtual std::shared_ptr<SceneCore> Scene() const;
+  virtual void SetScene(SceneCore* scene);
+
+  /// True from the moment that the server begins to remove the player.
+  [[nodiscard]] bool IsRemoved() const { return standing_ == Standing::Removed || isDispose; }
+
+  /// `RemotePoint` as the system's socket address; the same bytes until the player is disposed. Null without one.
+  [[nodiscard]] std::shared_ptr<const Bytes> RemoteAddressBuffer();
+
+  [[nodiscard]] virtual std::string ToString() const;
+
+  /// Queues a record for the next send pass. A full queue drops it with an error in the log.
+  void Enqueue(bool reliable, Share::RPCModel model);
+
+  /// Collects the remote-call methods, without their masks, and the synchronised variables of `target` or of the player
+  /// itself. A target is held weakly, and collected only once unless `append` is set.
+  void AddRpc(const Boxed& target, bool append = false);
+  void AddRpc(std::same_as<bool> auto append) { AddRpc(Self(), append); }
+
+  /// Collects the methods of `target` with their masks.
+  void AddRpcHandle(const Boxed& target);
+  void RemoveRpc(const Boxed& target);
+
+  /// The player as a parameter or a target, with its own class if that is described.
+  [[nodiscard]] Boxed Self() const;
+
+  /// Ends the connection and drops what is queued. From any thread; only the first call does anything.
+  virtual void Dispose();
+
+  /// Decides on the login when the first request is a call to the player. By default the server decides, as it does for
+  /// every other request.
+  virtual bool OnUnClientRequest(const Share::RPCModel& model);
+  virtual bool OnWSUnClientRequest(const Share::MessageModel& /*model*/) { return true; }
+
+  /// A record that the server does not handle itself.
+  virtual void OnRevdBufferHandle(const Share::RPCModel& /*model*/) {}
+  virtual void OnWSRevdBuffer(const Share::MessageModel& /*model*/) {}
+  virtual void OnRemoveClient() {}
+
+  /// Runs one of the private methods.
+  virtual void OnRpcExecute(const Share::RPCModel& model);
+
+  /// The player has logged in.
+  virtual void OnStart();
+
+  /// Once in each tick of its scene.
+  virtual void OnUpdate() {}
+  virtual void OnEnter() {}
+  virtual void OnExit() {}
+
+  /// Its scene was removed with the player still in it.
+  virtual void OnRemove() {}
+
+  /// Returning true keeps the list from the scene.
+  virtual bool OnOperationSync(const Share::OperationList& /*list*/) { return false; }
+  virtual void Close() {}
+
+ private:
+  friend class Roster;
+  friend class SceneCore;
+  friend class SceneDirectory;
+  friend class SendSchedule;
+  friend class ServerCore;
+
+  /// Runs `work` on the receive state, unless the player is disposed. A disposal meanwhile leaves that state for the
+  /// end of this call to drop, so that neither has to wait for the other.
+  void Receive(FunctionRef<void()> work);
+  void DropReceived();
+  void ScheduleSend();
+
+  /// Forgets `scene`, unless the player has moved on to another.
+  void Unlink(const SceneCore& scene);
+
+  std::atomic<PlayerHost*> host_ = nullptr;
+  Guarded<std::shared_ptr<SceneLink>> scene_;
+
+  std::mutex stateMutex_;
+  bool isReceiving_ = false;
+  std::shared_ptr<const Bytes> addressBuffer_;
+
+  // The roster's: where the player stands, and the keys that it is listed under.
+  std::atomic<Standing> standing_ = Standing::New;
+  Os::EndPoint listedPoint_;
+  std::string listedId_;
+
+  // The send pass's.
+  std::mutex sendMutex_;
+  std::atomic<bool> isScheduled_ = false;
+  TimePoint nextVisit_ = TimePoint::max();
+};
+
+void Describe(Reflect::TypeBuilder<NetPlayer>& type);
+
+/// An owner of a player or a scene, with its own class.
+template <class Object>
+[[nodiscard]] std::shared_ptr<Object> SharedFrom(Object& object) {
+  return std::static_pointer_cast<Object>(object.shared_from_this());
+}
+
+}  // namespace Net::Server

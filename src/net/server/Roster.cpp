@@ -1,0 +1,73 @@
+#include "net/server/Roster.h"
+
+#include "net/server/NetPlayer.h"
+
+namespace Net::Server {
+
+bool Roster::Admit(NetPlayer& player, const Os::EndPoint& key) {
+  const std::lock_guard lock(mutex_);
+  player.listedPoint_ = key;
+  if (!isOpen_ || player.IsRemoved() || !allClients.TryAdd(key, player.shared_from_this())) return false;
+  if (player.standing_ == Standing::New) Move(player, Standing::Waiting);
+  return true;
+}
+
+bool Roster::LogIn(NetPlayer& player) {
+  const std::lock_guard lock(mutex_);
+  if (!isOpen_ || player.IsRemoved() || player.standing_ == Standing::Online) return false;
+  Move(player, Standing::Online);
+  player.Login = true;
+  player.listedId_ = player.playerID;
+  players.TryAdd(player.listedId_, player.shared_from_this());
+  uidClients.TryAdd(player.UserID, player.shared_from_this());
+  return true;
+}
+
+bool Roster::LogOut(NetPlayer& player) {
+  const std::lock_guard lock(mutex_);
+  if (player.standing_ != Standing::Online) return false;
+  Move(player, Standing::Waiting);
+  player.Login = false;
+  Unlist(player);
+  return true;
+}
+
+bool Roster::Remove(NetPlayer& player) {
+  const std::lock_guard lock(mutex_);
+  if (player.standing_ == Standing::Removed) return false;
+  Move(player, Standing::Removed);
+  Unlist(player);
+  allClients.TryRemove(player.listedPoint_, &player);
+  return true;
+}
+
+std::vector<std::shared_ptr<NetPlayer>> Roster::Close() {
+  const std::lock_guard lock(mutex_);
+  isOpen_ = false;
+  auto everyone = allClients.Values();
+  for (const auto& player : everyone) Move(*player, Standing::Removed);
+  allClients.Clear();
+  players.Clear();
+  uidClients.Clear();
+  return everyone;
+}
+
+void Roster::Open() {
+  const std::lock_guard lock(mutex_);
+  isOpen_ = true;
+}
+
+void Roster::Move(NetPlayer& player, Standing standing) {
+  const Standing before = player.standing_.exchange(standing);
+  onlineCount_ += (standing == Standing::Online) - (before == Standing::Online);
+  waitingCount_ += (standing == Standing::Waiting) - (before == Standing::Waiting);
+}
+
+void Roster::Unlist(NetPlayer& player) {
+  // The game may have renamed the player since the login, and another player may hold either name.
+  players.TryRemove(player.listedId_, &player);
+  players.TryRemove(player.playerID, &player);
+  uidClients.TryRemove(player.UserID, &player);
+}
+
+}  // namespace Net::Server

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "net/server/SharedMap.h"
+#include "platform/os/EndPoint.h"
+
+namespace Net::Server {
+
+class NetPlayer;
+
+enum class Standing { New, Waiting, Online, Removed };
+
+/// Who is connected and who is logged in. A player's steps from one standing to the next exclude each other, so the
+/// tables and the counts agree however logins and removals meet. Each step is false when it does not apply.
+class Roster {
+ public:
+  SharedMap<Os::EndPoint, NetPlayer> allClients;
+  SharedMap<std::string, NetPlayer> players;
+  SharedMap<int, NetPlayer> uidClients;
+
+  [[nodiscard]] int OnlineCount() const { return onlineCount_; }
+  [[nodiscard]] int WaitingCount() const { return waitingCount_; }
+
+  /// Lists a new player under the end point that it is known by.
+  bool Admit(NetPlayer& player, const Os::EndPoint& key);
+  bool LogIn(NetPlayer& player);
+  bool LogOut(NetPlayer& player);
+
+  /// True for exactly one caller, who then finishes the removal. No step applies to the player afterwards.
+  bool Remove(NetPlayer& player);
+
+  /// Removes everyone and returns them. Nobody is admitted again until `Open`.
+  std::vector<std::shared_ptr<NetPlayer>> Close();
+  void Open();
+
+ private:
+  void Move(NetPlayer& player, Standing standing);
+  void Unlist(NetPlayer& player);
+
+  std::mutex mutex_;
+  bool isOpen_ = true;
+  std::atomic<int> onlineCount_ = 0;
+  std::atomic<int> waitingCount_ = 0;
+};
+
+}  // namespace Net::Server

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <queue>
+#include <vector>
+
+#include "net/server/WorkQueue.h"
+
+namespace Net::Server {
+
+class NetPlayer;
+
+/// Tells the send thread which players a pass has to serve: those with something queued, and those with a chunk due
+/// for resending. An idle player costs nothing.
+class SendSchedule {
+ public:
+  using Players = std::vector<std::shared_ptr<NetPlayer>>;
+
+  /// Puts the player into the next pass. From any thread.
+  void Add(NetPlayer& player);
+
+  /// Puts the player into the first pass after `due`, unless it is to be visited earlier. For the send thread.
+  void AddAt(TimePoint due, NetPlayer& player);
+
+  /// Waits for the next pass and gives its players, each once. Passes are at least a millisecond apart.
+  void NextPass(const Clock& clock, Players& players);
+
+  /// For when the send thread has ended.
+  void Clear();
+
+ private:
+  struct Visit {
+    TimePoint due;
+    std::weak_ptr<NetPlayer> player;
+
+    bool operator<(const Visit& other) const { return due > other.due; }
+  };
+
+  [[nodiscard]] TimePoint Deadline(const Clock& clock) const;
+  void TakeDueVisits(TimePoint now, Players& players);
+
+  WorkQueue<std::shared_ptr<NetPlayer>> ready_;
+  std::priority_queue<Visit> visits_;  // The earliest on top.
+};
+
+}  // namespace Net::Server

@@ -1,0 +1,150 @@
+#include <fmt/core.h>
+
+#include "net/protocol/NetCmd.h"
+#include "net/server/Contain.h"
+#include "net/server/ServerCore.h"
+#include "platform/os/DatagramBatch.h"
+#include "serialization/BufferPool.h"
+
+namespace Net::Server {
+namespace {
+
+using namespace std::chrono_literals;
+using Share::NetCmd;
+
+constexpr auto kLoginTime = 5min;
+
+/// Holds the burst with which a full server's clients answer one tick.
+constexpr int kSocketBufferBytes = 8 << 20;
+
+/// What may wait for one receive worker. Beyond it datagrams are dropped, as the network would, and streams wait.
+constexpr std::size_t kMaxBacklogBytes = 8 << 20;
+
+/// A busy socket is read this often rather than once for each datagram.
+constexpr auto kReceivePeriod = 250us;
+
+}  // namespace
+
+std::shared_ptr<Os::Socket> ServerCore::OpenDatagramSocket(Os::SocketKind kind, const Os::EndPoint& local) {
+  auto socket = std::make_shared<Os::Socket>(kind);
+  socket->SetReceiveBufferBytes(kSocketBufferBytes);
+  socket->SetSendBufferBytes(kSocketBufferBytes);
+  socket->Bind(local);
+  return socket;
+}
+
+void ServerCore::UdpStartReceive() {
+  threads.Start("", "UdpCompletions", [this] { ReceiveDatagrams(); });
+}
+
+void ServerCore::ReceiveDatagrams() {
+  const auto socket = Server.Get();
+  Os::DatagramBatch batch;
+  PassPace pace(kReceivePeriod);
+  while (socket && IsRunning()) {
+    try {
+      const auto datagrams = socket->ReceiveBatch(batch);
+      for (const Os::Datagram& datagram : datagrams) Contain(Level::Error, "", [&] { OnIOCompleted(datagram); });
+      if (datagrams.size() == batch.Capacity()) continue;
+      pace.Wait();
+      if (socket->WaitReadable(1s)) pace.BeginPass();
+    } catch (const Os::SocketError& error) {
+      NDebug::LogError(error.what());
+    } catch (const ObjectDisposedError&) {
+      return;
+    }
+  }
+}
+
+void ServerCore::OnIOCompleted(const Os::Datagram& datagram) {
+  if (datagram.bytes.empty()) return;
+  SetRAC(static_cast<int>(datagram.bytes.size()));
+  ReceiveProcessed(datagram.peer, datagram.bytes, /*tcp_udp=*/false);
+}
+
+void ServerCore::ReceiveProcessed(const Os::EndPoint& remotePoint, ByteView buffer, bool tcp_udp) {
+  PlayerPtr client = roster_.allClients.Find(remotePoint);
+  if (!client) {
+    const bool isListed = IsWhiteList(remotePoint);
+    if (!isListed && TurnAway(remotePoint)) return;
+    client = InitClient(remotePoint, NewClient());
+    if (client && isListed) RaiseInitServer(*client);
+  }
+  if (client && !IsBacklogged(*client)) QueueReceived(std::move(client), buffer, tcp_udp);
+}
+
+bool ServerCore::TurnAway(const Os::EndPoint& remotePoint) {
+  if (UnClientNumber() >= LineUp) {
+    ++exceededNumber;
+    OnExceededNumber(remotePoint);
+  } else if (OnlinePlayers() >= OnlineLimit) {
+    ++blockConnection;
+    OnBlockConnection(remotePoint);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void ServerCore::OnExceededNumber(const Os::EndPoint& remotePoint) {
+  NDebug::Log(fmt::format("未知客户端排队爆满,阻止连接次数: {}", exceededNumber.load()));
+  SendUnqueued(remotePoint, Wire::FixedFrame(NetCmd::ExceededNumber, CRCCode));
+}
+
+void ServerCore::OnBlockConnection(const Os::EndPoint& remotePoint) {
+  NDebug::Log(fmt::format("服务器爆满,阻止连接次数: {}", blockConnection.load()));
+  SendUnqueued(remotePoint, Wire::FixedFrame(NetCmd::BlockConnection, CRCCode));
+}
+
+void ServerCore::SendUnqueued(const Os::EndPoint& remotePoint, ByteView datagram) {
+  if (const auto socket = Server.Get()) socket->SendTo(datagram, remotePoint);
+}
+
+ServerCore::PlayerPtr ServerCore::NewClient() {
+  exceededNumber = 0;
+  blockConnection = 0;
+  PlayerPtr player = MakePlayer();
+  player->UserID = UserIDNumber++;
+  player->playerID = std::to_string(player->UserID);
+  player->LastTime = clock->Now() + kLoginTime;
+  player->reliableReceiver.Spill().SetPath(rootPath / "reliable" / fmt::format("{}-{}.stream", Name, player->UserID));
+
+  const std::size_t pair = threadNum_++ % revdDataBeProcesseds_.size();
+  player->revdDataBeProcessed = revdDataBeProcesseds_[pair];
+  player->sendDataBeProcessed = sendDataBeProcesseds_[pair];
+  player->host_ = this;
+  if (player->varSyncInfos.Count() > 0) WatchVariables(*player);
+  return player;
+}
+
+ServerCore::PlayerPtr ServerCore::InitClient(const Os::EndPoint& remotePoint, PlayerPtr player) {
+  player->RemotePoint = remotePoint;
+  const bool isWelcome = Contain(Level::Error, "", [&] { RaiseHasConnect(*player); });
+  if (isWelcome && roster_.Admit(*player, remotePoint)) return player;
+  // The hook may have logged it in or seated it, and no heartbeat would ever find it.
+  RemoveClient(*player);
+  return nullptr;
+}
+
+bool ServerCore::IsBacklogged(const NetPlayer& client) {
+  const auto queue = client.revdDataBeProcessed.lock();
+  return queue && queue->WaitingBytes() >= kMaxBacklogBytes;
+}
+
+void ServerCore::QueueReceived(PlayerPtr client, ByteView bytes, bool tcp_udp) {
+  const auto queue = client->revdDataBeProcessed.lock();
+  if (!queue) return;
+  const int count = static_cast<int>(bytes.size());
+  Share::Segment segment = Share::BufferPool::Take(count);
+  segment.Write(bytes);
+  const std::size_t weight = segment.ToBytes().size();
+  queue->Enqueue({std::move(client), std::move(segment), 0, count, tcp_udp}, weight);
+}
+
+void ServerCore::LogConnection(const NetPlayer& client) {
+  auto point = client.RemotePoint.Get();
+  if (!point && client.Client) point = client.Client->RemoteEndPoint();
+  if (point) NDebug::Log("有客户端连接:" + point->ToString());
+}
+
+}  // namespace Net::Server

@@ -1,0 +1,175 @@
+#include <fmt/core.h>
+
+#include "net/protocol/NetCmd.h"
+#include "net/server/Contain.h"
+#include "net/server/ServerCore.h"
+#include "net/wire/Fields.h"
+#include "net/wire/Models.h"
+#include "net/wire/Payloads.h"
+
+namespace Net::Server {
+namespace {
+
+using Share::NetCmd;
+using Share::RPCModel;
+
+/// The server passes these on as they are, whether or not it could decode them.
+bool IsRelayed(std::uint8_t cmd) { return (cmd >= NetCmd::Local && cmd <= NetCmd::NoticeRT) || cmd == NetCmd::LocalRT; }
+
+/// The same payload, to be sent again under `cmd`.
+RPCModel Forwarded(const RPCModel& model, std::uint8_t cmd) {
+  RPCModel forwarded = model;
+  forwarded.cmd = cmd;
+  forwarded.serialize = false;
+  forwarded.pars.clear();
+  return forwarded;
+}
+
+}  // namespace
+
+void ServerCore::RevdDataHandle(ReceiveQueue& queue) {
+  std::vector<RevdDataBuffer> batch;
+  while (IsRunning()) {
+    queue.TakeAll(batch);
+    ++revdLoopNum;
+    for (const RevdDataBuffer& item : batch) {
+      if (!IsRunning()) return;
+      Contain(Level::Warning, "处理异常:", [&] {
+        item.client->Receive([&] { DataHandle(*item.client, item.Received(), item.tcp_udp); });
+      });
+    }
+  }
+}
+
+void ServerCore::DataHandle(NetPlayer& client, ByteView received, bool /*tcp_udp*/) {
+  const auto check = [this](int index, std::uint8_t code) { return OnCRC(index, code); };
+  if (const auto body = Wire::OpenDatagram(received, frame, check)) DataHandle(client, *body);
+}
+
+bool ServerCore::OnCRC(int index, std::uint8_t crcCode) { return Wire::VerifyCheckPair(CRCCode, index, crcCode); }
+
+void ServerCore::DataHandle(NetPlayer& client, ByteView body) {
+  Wire::ReadBody(body, Wire::End::Server, [&](const Wire::Record& record) {
+    if (client.IsRemoved()) return false;
+    RPCModel model = Wire::ToModel(record);
+    if (record.kernel && !IsRelayed(record.cmd) && !Wire::Decode(model, OnDeserializeRpc(record.payload))) return false;
+    DataHandle(client, model);
+    return true;
+  });
+}
+
+void ServerCore::DataHandle(NetPlayer& client, const RPCModel& model) {
+  if (client.IsRemoved() || IsInternalCommand(client, model)) return;
+  if (client.Login) {
+    RpcDataHandle(client, model);
+  } else {
+    HandleBeforeLogin(client, model);
+  }
+}
+
+bool ServerCore::IsInternalCommand(NetPlayer& client, const RPCModel& model) {
+  if (model.cmd != NetCmd::Broadcast && model.cmd != NetCmd::Connect) return false;
+  const auto point = client.RemotePoint.Get();
+  if (point && model.cmd == NetCmd::Broadcast) AnswerDiscovery(*point);
+  if (point && model.cmd == NetCmd::Connect) SendUnqueued(*point, Wire::FixedFrame(NetCmd::Connect, CRCCode));
+  return true;
+}
+
+void ServerCore::HandleBeforeLogin(NetPlayer& client, const RPCModel& model) {
+  client.heart = 0;
+  switch (model.cmd) {
+    case NetCmd::SendHeartbeat:
+      return Send(client, NetCmd::RevdHeartbeat, Bytes());
+    case NetCmd::QuitGame:
+      return RemoveClient(client);
+    case NetCmd::ReliableTransport:
+    case NetCmd::ReliableCallback:
+      return RpcDataHandle(client, model);
+    case NetCmd::RevdHeartbeat:
+    case NetCmd::Ping:
+    case NetCmd::PingCallback:
+      return;
+    default:
+      const bool isPrivate = model.cmd == NetCmd::EntityRpc;
+      if (isPrivate ? client.OnUnClientRequest(model) : RaiseUnClientRequest(client, model)) LoginInternal(client);
+  }
+}
+
+void ServerCore::RpcDataHandle(NetPlayer& client, const RPCModel& model) {
+  ++resolveAmount;
+  client.heart = 0;
+  if (IsRelayed(model.cmd)) return Relay(client, model);
+  switch (model.cmd) {
+    case NetCmd::EntityRpc:
+      return client.OnRpcExecute(model);
+    case NetCmd::CallRpc:
+    case NetCmd::SafeCall:
+      return RaiseRpcExecute(client, model);
+    case NetCmd::SendHeartbeat:
+      return Send(client, NetCmd::RevdHeartbeat, Bytes());
+    case NetCmd::RevdHeartbeat:
+      return;
+    case NetCmd::QuitGame:
+      return RemoveClient(client);
+    case NetCmd::ReliableTransport:
+      return ReceiveChunk(client, model.Payload());
+    case NetCmd::ReliableCallback:
+    case NetCmd::TakeFrame:
+    case NetCmd::TakeFrameList:
+      client.reliableSender.TakeFeedback(model.cmd, model.Payload());
+      return client.ScheduleSend();
+    case NetCmd::OperationSync:
+      return RaiseOperationSync(client, OnDeserializeOpt(model.Payload()));
+    case NetCmd::Ping:
+      return Send(client, Forwarded(model, NetCmd::PingCallback));
+    case NetCmd::PingCallback:
+      return ReceivePingAnswer(client, model.Payload());
+    case NetCmd::P2P:
+      return AnswerPeerRequest(client, model.Payload());
+    case NetCmd::VarSync:
+      return ReceiveVariables(client, model.Payload());
+    default:
+      client.OnRevdBufferHandle(model);
+      RaiseRevdBuffer(client, model);
+  }
+}
+
+void ServerCore::Relay(NetPlayer& client, const RPCModel& model) {
+  const std::uint8_t cmd = model.cmd;
+  const bool reliable = cmd == NetCmd::LocalRT || cmd == NetCmd::SceneRT || cmd == NetCmd::NoticeRT;
+  const auto scene = cmd == NetCmd::Scene || cmd == NetCmd::SceneRT ? client.Scene() : nullptr;
+  if (scene) {
+    Multicast(scene->UntypedClients(), reliable, Forwarded(model, cmd));
+  } else if (cmd == NetCmd::Notice || cmd == NetCmd::NoticeRT) {
+    Multicast(roster_.players.Values(), reliable, Forwarded(model, cmd));
+  } else {
+    Send(client, reliable, Forwarded(model, cmd));
+  }
+}
+
+void ServerCore::ReceiveChunk(NetPlayer& client, ByteView payload) {
+  client.reliableReceiver.Receive(payload, clock->Now(),
+                                  {.mtu = MTU, .rtoMs = client.currRto, .maxPendingBytes = MaxPendingBytes},
+                                  {.reply = [&](std::uint8_t cmd, Bytes reply) { Send(client, cmd, std::move(reply)); },
+                                   .progress = [&](int done, int total) { InvokeRevdRTProgress(client, done, total); },
+                                   .deliver = [&](ByteView body) { ReliableTransportComplete(client, body); }});
+}
+
+void ServerCore::InvokeRevdRTProgress(NetPlayer& client, int currValue, int dataCount) {
+  RaiseRevdRTProgress(client, Wire::ProgressOf(currValue, dataCount));
+}
+
+void ServerCore::AnswerPeerRequest(NetPlayer& client, ByteView payload) {
+  const PlayerPtr peer = roster_.uidClients.Find(Wire::ReadField<std::int32_t>(payload, 0));
+  const auto point = peer ? peer->RemotePoint.Get() : std::nullopt;
+  if (point) SendRT(client, NetCmd::P2P, Wire::PackEndPoint(*point));
+}
+
+void ServerCore::ReceiveVariables(NetPlayer& client, ByteView payload) {
+  if (const auto unknownId = client.varSyncInfos.Apply(payload)) {
+    NDebug::LogWarning(fmt::format("未定义同步变量ID={0}, 请定义或收集同步变量, 使用{1}.AddRpc(xxx)方法收集!",
+                                   *unknownId, client.Self().GetType()->Name()));
+  }
+}
+
+}  // namespace Net::Server

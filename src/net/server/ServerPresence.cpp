@@ -1,0 +1,111 @@
+#include <fmt/core.h>
+
+#include "net/protocol/NetCmd.h"
+#include "net/server/Contain.h"
+#include "net/server/ServerCore.h"
+#include "net/wire/FirstFailure.h"
+#include "net/wire/Payloads.h"
+
+namespace Net::Server {
+namespace {
+
+using Share::NetCmd;
+
+/// Silent passes beyond `HeartLimit` at which a client is removed; it is probed in those before.
+constexpr int kPassesOfGrace = 5;
+
+}  // namespace
+
+bool ServerCore::IsOnline(const std::string& playerID) const { return roster_.players.Find(playerID) != nullptr; }
+
+void ServerCore::LoginHandle(NetPlayer& client) {
+  if (!client.Login) LoginInternal(client);
+}
+
+void ServerCore::LoginInternal(NetPlayer& client) {
+  if (!roster_.LogIn(client)) return;
+  client.OnStart();
+  RaiseAddPlayerToScene(client);
+  if (client.IsRemoved()) return;
+  client.AddRpc(/*append=*/false);
+  RaiseAddClient(client);
+  SendIdentity(client);
+}
+
+void ServerCore::SendIdentity(NetPlayer& client) {
+  SendRT(client, NetCmd::Identify, Wire::PackIdentity({client.UserID, client.playerID}));
+}
+
+void ServerCore::SignOut(NetPlayer& client) {
+  if (!client.Login) return;
+  const PlayerPtr owner = client.shared_from_this();
+  SendDirect(client);
+  if (!roster_.LogOut(client)) return;
+  scenes_.LeaveAll(client);
+  client.playerID = std::to_string(client.UserID);
+  NDebug::Log(fmt::format("[{}]退出登录...!", client.playerID.Get()));
+}
+
+void ServerCore::OfflineHandle(NetPlayer& client) {
+  const PlayerPtr owner = client.shared_from_this();
+  SendDirect(client);
+  AwaitSent(client);
+  RemoveClient(client);
+  NDebug::Log(fmt::format("[{}]被强制下线...!", client.playerID.Get()));
+}
+
+void ServerCore::RemoveClient(NetPlayer& client) {
+  const PlayerPtr owner = client.shared_from_this();
+  if (!roster_.Remove(client)) return;
+  // Nobody will come back for this player, so a hook that throws must not cut the removal short.
+  Wire::FirstFailure failure;
+  failure.Run([&] { RaiseRemoveClient(client); });
+  failure.Run([&] { client.OnRemoveClient(); });
+  failure.Run([&] { scenes_.LeaveAll(client); });
+  client.Dispose();
+  failure.Rethrow();
+}
+
+void ServerCore::SetHeartTime(std::uint8_t timeoutLimit, int interval) {
+  HeartLimit = timeoutLimit;
+  HeartInterval = interval;
+}
+
+void ServerCore::CheckHeartHandle() {
+  while (Os::Sleep(std::chrono::milliseconds(HeartInterval)) && IsRunning()) {
+    Contain(Level::Log, "心跳异常: ", [&] { HeartHandle(); });
+  }
+}
+
+void ServerCore::HeartHandle() {
+  for (const PlayerPtr& client : roster_.allClients.Values()) {
+    const int silentPasses = ++client->heart;
+    if (RTOMode == Share::RTOMode::Variable) Ping(*client);
+    if (!client->Login && client->IsServer) RaiseCheckServer(*client);
+    if (RemoveIfOverdue(*client) || silentPasses <= HeartLimit) continue;
+    if (silentPasses < HeartLimit + kPassesOfGrace) {
+      Send(*client, NetCmd::SendHeartbeat, Bytes());
+    } else {
+      RemoveClient(*client);
+    }
+  }
+}
+
+bool ServerCore::RemoveIfOverdue(NetPlayer& client) {
+  if (client.Login || client.IsRemoved() || clock->Now() <= client.LastTime.load()) return false;
+  NDebug::Log(fmt::format("赖在服务器的客户端:{0}被强制下线!", client.listedPoint_.ToString()));
+  RemoveClient(client);
+  return true;
+}
+
+void ServerCore::Ping(NetPlayer& client) { Send(client, NetCmd::Ping, Wire::PackPing(clock->Now())); }
+
+void ServerCore::ReceivePingAnswer(NetPlayer& client, ByteView payload) {
+  const auto timeout = std::chrono::milliseconds(HeartInterval) * (HeartLimit + kPassesOfGrace);
+  const auto roundTripMs = Wire::RoundTripMs(payload, clock->Now(), timeout);
+  if (!roundTripMs) return;
+  client.currRto = *roundTripMs + Wire::kRtoMarginMs;
+  RaisePing(client, *roundTripMs / 2);
+}
+
+}  // namespace Net::Server

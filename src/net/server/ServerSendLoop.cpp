@@ -1,0 +1,150 @@
+#include "net/server/Contain.h"
+#include "net/server/ServerCore.h"
+#include "platform/os/ThreadPool.h"
+
+namespace Net::Server {
+namespace {
+
+constexpr std::size_t kMaxQueuedPackets = std::size_t{1} << 28;
+
+/// A player's share takes microseconds, so waking another thread pays only for many of them.
+constexpr std::size_t kPlayersPerThread = 512;
+
+/// Enough for most packets to be built without growing.
+constexpr std::size_t kSmallPacketBytes = 128;
+
+thread_local bool isServingPlayer = false;
+
+/// Marks the thread as being inside a player's share, where hooks run under that player's lock.
+struct Serving {
+  Serving() { isServingPlayer = true; }
+  ~Serving() { isServingPlayer = false; }
+};
+
+}  // namespace
+
+void ServerCore::SendDataHandle() {
+  SendSchedule::Players players;
+  const auto serve = [&](std::size_t index) {
+    const ThreadTable::Inside inside(threads);
+    Contain(Level::Warning, "发送异常:", [&] { SendDirect(*players[index]); });
+  };
+  while (IsRunning()) {
+    schedule_.NextPass(*clock, players);
+    Os::ThreadPool::Shared().ParallelFor(players.size(), serve, 1 + players.size() / kPlayersPerThread);
+    for (const PlayerPtr& player : players) PlanNextVisit(*player);
+    ++sendLoopNum;
+  }
+}
+
+void ServerCore::PlanNextVisit(NetPlayer& client) {
+  const std::lock_guard lock(client.sendMutex_);
+  if (client.isDispose) return;
+  // Records that wait for room among the frames in flight are woken by the acknowledgement that makes it.
+  const bool mayFrame = client.tcpRPCModels.Count() > 0 && client.reliableSender.MayAddFrame(Seqencing);
+  if (mayFrame || client.udpRPCModels.Count() > 0) schedule_.Add(client);
+  schedule_.AddAt(client.reliableSender.NextDue(), client);
+}
+
+void ServerCore::SendDirect(NetPlayer& client) {
+  if (isServingPlayer) return;  // Called from a hook of the pass, which will come to this player anyway.
+  const Serving serving;
+  const std::lock_guard lock(client.sendMutex_);
+  if (client.isDispose) return;
+  SendDataHandle(client, client.udpRPCModels, /*reliable=*/false);
+  SendRTDataHandle(client, client.tcpRPCModels);
+}
+
+void ServerCore::SendDataHandle(NetPlayer& client, Wire::ModelQueue& rPCModels, bool reliable) {
+  const int count = rPCModels.Count();
+  if (count < 1) return;
+  Bytes packet;
+  packet.reserve(kSmallPacketBytes);
+  WriteDataHead(client, packet);
+  WriteDataBody(client, packet, rPCModels, count, reliable);
+  SendByteData(client, SendData(std::move(packet)), reliable);
+}
+
+void ServerCore::WriteDataHead(NetPlayer& /*client*/, Bytes& stream) { Wire::AppendHead(stream, CRCCode); }
+
+void ServerCore::WriteDataBody(NetPlayer& client, Bytes& stream, Wire::ModelQueue& rPCModels, int count,
+                               bool reliable) {
+  Wire::WriteBody(
+      stream, rPCModels, count, [this](const Share::RPCModel& model) { return OnSerializeRpc(model); },
+      reliable ? Wire::PacketLimits::Stream(frame) : Wire::PacketLimits::Plain(frame, IsEthernet, MTU, PackageLength),
+      [&](Bytes packet) { SendByteData(client, SendData(std::move(packet)), reliable); });
+}
+
+Bytes ServerCore::SendData(Bytes stream) { return Wire::SealPacket(std::move(stream), frame, ByteCompression); }
+
+void ServerCore::SendRTDataHandle(NetPlayer& client, Wire::ModelQueue& rtRPCModels) {
+  if (RTOMode == Share::RTOMode::Fixed) client.currRto = RTO;
+  Wire::ReliableSender& sender = client.reliableSender;
+  if (rtRPCModels.Count() > 0 && sender.MayAddFrame(Seqencing)) AddReliableFrame(client, rtRPCModels);
+  sender.ApplyFeedback([&](int done, int total) { InvokeSendRTProgress(client, done, total); });
+  sender.SendDue(clock->Now(), client.currRto, Wire::SendBudget::OfServer(MTPS),
+                 [&](ByteView packet) { SendByteData(client, CopyOf(packet), /*reliable=*/true); });
+}
+
+void ServerCore::AddReliableFrame(NetPlayer& client, Wire::ModelQueue& models) {
+  Bytes body;
+  Wire::WriteBody(body, models, Wire::ReliableSender::kMaxRecordsPerFrame,
+                  [this](const Share::RPCModel& model) { return OnSerializeRpc(model); });
+  Bytes head;
+  WriteDataHead(client, head);
+  client.reliableSender.AddFrame(body, MTU, head, [this](Bytes packet) { return SendData(std::move(packet)); });
+}
+
+void ServerCore::InvokeSendRTProgress(NetPlayer& client, int currValue, int dataCount) {
+  RaiseSendRTProgress(client, Wire::ProgressOf(currValue, dataCount));
+}
+
+void ServerCore::SendByteData(NetPlayer& client, Bytes buffer, bool /*reliable*/) {
+  if (buffer.size() > Wire::kMaxDatagramBytes) {
+    NDebug::LogError("数据太大! 请使用SendRT");
+  } else if (buffer.size() != frame) {
+    QueueForWorker(client, std::move(buffer), /*reliable=*/false);
+  }
+}
+
+bool ServerCore::QueueForWorker(NetPlayer& client, Bytes buffer, bool reliable) {
+  const auto queue = client.sendDataBeProcessed.lock();
+  if (!queue) return false;
+  if (queue->Count() >= kMaxQueuedPackets) {
+    NDebug::LogError("发送缓冲列表已经超出限制!");
+    return false;
+  }
+  queue->Enqueue({client.shared_from_this(), std::move(buffer), reliable});
+  return true;
+}
+
+void ServerCore::ProcessSend(SendQueue& queue) {
+  std::vector<SendDataBuffer> batch;
+  while (IsRunning()) {
+    queue.TakeAll(batch);
+    Contain(Level::Error, "发送异常:", [&] { WritePackets(batch); });
+  }
+}
+
+void ServerCore::WritePackets(std::span<SendDataBuffer> packets) {
+  std::vector<Os::Datagram> datagrams;
+  datagrams.reserve(packets.size());
+  for (const SendDataBuffer& packet : packets) {
+    if (const auto point = packet.client->RemotePoint.Get()) datagrams.push_back({*point, packet.buffer});
+  }
+  if (const auto socket = Server.Get()) WriteDatagrams(*socket, datagrams);
+}
+
+void ServerCore::WriteDatagrams(Os::Socket& socket, std::span<const Os::Datagram> datagrams) {
+  while (!datagrams.empty() && !socket.IsClosed()) {
+    std::size_t done = 1;  // A datagram that the system refuses is skipped.
+    Contain(Level::Error, "发送异常:", [&] {
+      done = socket.SendBatch(datagrams);
+      for (const Os::Datagram& sent : datagrams.first(done)) CountSent(sent.bytes.size());
+    });
+    if (done == 0 && !socket.WaitWritable(std::chrono::seconds(1))) return;
+    datagrams = datagrams.subspan(done);
+  }
+}
+
+}  // namespace Net::Server

@@ -1,0 +1,223 @@
+#include "net/server/StreamTransport.h"
+
+#include "net/protocol/NetCmd.h"
+#include "net/server/Contain.h"
+
+namespace Net::Server {
+namespace {
+
+using namespace std::chrono_literals;
+using Interest = Os::Poller::Interest;
+
+constexpr std::size_t kReadBytes = 65536;
+
+/// Above every user id, which are the keys of the connections.
+constexpr std::uint64_t kListenerKey = std::uint64_t{1} << 32;
+
+/// How long a player that is forced off has to take its last packets.
+constexpr auto kFarewellTime = 1s;
+
+/// An accept that fails for want of descriptors would fail again at once.
+constexpr auto kAcceptRetryDelay = 10ms;
+
+std::uint64_t KeyOf(const NetPlayer& client) { return static_cast<std::uint32_t>(client.UserID); }
+
+}  // namespace
+
+std::shared_ptr<Os::Socket> StreamTransport::Listen(std::uint16_t port) {
+  auto listener = std::make_shared<Os::Socket>(Os::SocketKind::Tcp);
+  listener->SetNoDelay(true);
+  listener->Bind({BindAddress, port});
+  listener->Listen(LineUp);
+  Port = listener->LocalEndPoint().port;
+  poller_ = std::make_shared<Os::Poller>();
+  listener_ = listener;
+  return listener;
+}
+
+void StreamTransport::CloseSockets() {
+  if (const auto listener = listener_.Exchange(nullptr)) listener->Close();
+  poller_ = nullptr;
+  connections_.Clear();
+  ServerCore::CloseSockets();
+}
+
+void StreamTransport::StartCompletions() {
+  poller_.Get()->Watch(*listener_.Get(), kListenerKey);
+  threads.Start("", "TcpCompletions", [this] { ProcessReceive(); });
+}
+
+void StreamTransport::ProcessAcceptConnect() {
+  const auto listener = listener_.Get();
+  while (listener && IsRunning()) {
+    try {
+      if (listener->WaitReadable(1s)) AcceptConnect(*listener);
+    } catch (const ObjectDisposedError&) {
+      return;
+    }
+  }
+}
+
+void StreamTransport::AcceptConnect(Os::Socket& listener) {
+  while (IsRunning()) {
+    std::shared_ptr<Os::Socket> socket;
+    if (!Contain(Level::Log, "接受异常:", [&] { socket = listener.Accept(); })) Os::Sleep(kAcceptRetryDelay);
+    if (!socket) return;
+    Contain(Level::Error, "", [&] { SetUp(std::move(socket)); });
+  }
+}
+
+void StreamTransport::SetUp(std::shared_ptr<Os::Socket> socket) {
+  const Os::EndPoint peer = socket->RemoteEndPoint().value();
+  const PlayerPtr client = NewClient();
+  client->Client = std::move(socket);
+  client->TcpRemoteEndPoint = peer;
+
+  // The stream takes the player's spill file. Chunks, which no stream client has a reason to send, get another.
+  std::filesystem::path spillPath = client->reliableReceiver.Spill().Path();
+  client->streamSplitter.Spill().SetPath(spillPath);
+  client->reliableReceiver.Spill().SetPath(spillPath += ".chunks");
+
+  // The system gives an end point to a new connection only when the old one is over, noticed or not.
+  if (const PlayerPtr stale = GetRoster().allClients.Find(peer)) RemoveClient(*stale);
+  Identify(*client);
+  connections_.TryAdd(client->UserID, client);
+  const bool isWelcome = GetRoster().Admit(*client, peer) && Contain(Level::Error, "", [&] {
+                           RaiseHasConnect(*client);
+                           SendIdentity(*client);
+                           client->streamOutbox.Report([&](bool isBlocked) { Watch(*client, isBlocked); });
+                         });
+  if (!isWelcome) RemoveClient(*client);
+}
+
+void StreamTransport::RemoveClient(NetPlayer& client) {
+  const PlayerPtr owner = connections_.TryRemove(client.UserID, &client);
+  ServerCore::RemoveClient(client);
+}
+
+void StreamTransport::ProcessReceive() {
+  const auto poller = poller_.Get();
+  Bytes buffer(kReadBytes);
+  PassPace pace;
+  while (poller && IsRunning()) {
+    const auto events = poller->Wait();
+    pace.BeginPass();
+    bool isUrgent = false;
+    for (const Os::Poller::Ready& ready : events) {
+      Contain(Level::Error, "", [&] { isUrgent |= OnTCPIOCompleted(ready, *poller, buffer) == Pace::Urgent; });
+    }
+    // A packet may only take so many reads, so each should find as much as it can.
+    if (!isUrgent) pace.Wait();
+  }
+}
+
+StreamTransport::Pace StreamTransport::OnTCPIOCompleted(const Os::Poller::Ready& ready, Os::Poller& poller,
+                                                        Bytes& buffer) {
+  if (ready.key == kListenerKey) {
+    if (const auto listener = listener_.Get()) AcceptConnect(*listener);
+    return Pace::Relaxed;
+  }
+  const PlayerPtr client = connections_.Find(static_cast<int>(ready.key));
+  if (!client) return Pace::Relaxed;
+  if (ready.writable) Flush(*client);
+  const Pace pace = ready.readable && !IsBacklogged(*client) ? Read(client, buffer) : Pace::Relaxed;
+  // A stream that has ended would be reported for ever. The next heartbeat pass removes its player.
+  if (!client->Client->Connected()) poller.Forget(*client->Client);
+  return pace;
+}
+
+StreamTransport::Pace StreamTransport::Read(const PlayerPtr& client, Bytes& buffer) {
+  std::size_t count = 0;
+  try {
+    count = client->Client->Receive(buffer).value_or(0);
+  } catch (const Error&) {
+    // The socket now says that it is not connected, and the cause is the peer's business.
+  }
+  if (count > 0) {
+    SetRAC(static_cast<int>(count));
+    QueueReceived(client, ByteView(buffer).first(count), /*tcp_udp=*/true);
+  }
+  return count == buffer.size() ? Pace::Urgent : Pace::Relaxed;
+}
+
+void StreamTransport::DataHandle(NetPlayer& client, ByteView received, bool tcp_udp) {
+  if (tcp_udp) {
+    BufferHandle(client, received);
+  } else {
+    ServerCore::DataHandle(client, received, tcp_udp);
+  }
+}
+
+void StreamTransport::BufferHandle(NetPlayer& client, ByteView read) {
+  client.heart = 0;
+  Wire::FirstFailure failure;
+  failure.Run([&] {
+    client.streamSplitter.Feed(read, {frame, StackBufferSize, StackNumberMax, badHeadText_},
+                               {.check = [&](int index, std::uint8_t code) { return OnCRC(index, code); },
+                                .deliver = [&](ByteView body) { DataHandle(client, body); },
+                                .progress = [&](int done, int total) { InvokeRevdRTProgress(client, done, total); },
+                                .skipped = [&] { SendRT(client, Share::NetCmd::ReliableCallbackClear, Bytes()); }});
+  });
+  if (client.streamSplitter.IsBroken()) client.Client->Close();
+  failure.Rethrow();
+}
+
+void StreamTransport::HeartHandle() {
+  for (const PlayerPtr& client : GetRoster().allClients.Values()) {
+    if (!client->Client->Connected()) {
+      RemoveClient(*client);
+    } else if (!Beat(*client)) {
+      return;
+    }
+  }
+}
+
+void StreamTransport::SendRTDataHandle(NetPlayer& client, Wire::ModelQueue& rtRPCModels) {
+  SendDataHandle(client, rtRPCModels, /*reliable=*/true);
+}
+
+void StreamTransport::SendByteData(NetPlayer& client, Bytes buffer, bool reliable) {
+  if (!client.Client->Connected() || buffer.size() == frame) return;
+  if (client.streamOutbox.UnsentBytes() > MaxUnsentBytes) {
+    // The stream promises everything in order, so it ends rather than going on with a gap.
+    NDebug::LogError("发送缓冲列表已经超出限制!");
+    client.Client->Close();
+    return RaiseSendError(client, buffer, reliable);
+  }
+  client.streamOutbox.Expect(buffer.size());
+  if (!QueueForWorker(client, std::move(buffer), reliable)) client.Client->Close();
+}
+
+void StreamTransport::WritePackets(std::span<SendDataBuffer> packets) {
+  for (SendDataBuffer& packet : packets) {
+    if (!packet.client->Client->Connected()) continue;
+    packet.client->streamOutbox.Append({std::move(packet.buffer), packet.reliable});
+    Contain(Level::Error, "发送异常:", [&] { Flush(*packet.client); });
+  }
+}
+
+void StreamTransport::Watch(const NetPlayer& client, bool isBlocked) {
+  const auto poller = poller_.Get();
+  if (!poller || !client.Client->Connected()) return;
+  poller->Watch(*client.Client, KeyOf(client), isBlocked ? Interest::ReadWrite : Interest::Read);
+}
+
+void StreamTransport::Flush(NetPlayer& client) {
+  client.streamOutbox.Flush(
+      *client.Client,
+      {.sent = [&](std::size_t bytes) { CountSent(bytes); },
+       .blocked = [&](bool isBlocked) { Watch(client, isBlocked); },
+       .failed = [&](const StreamOutbox::Packet& packet) { RaiseSendError(client, packet.bytes, packet.reliable); }});
+}
+
+void StreamTransport::AwaitSent(NetPlayer& client) {
+  const TimePoint deadline = Clock::Steady().Now() + kFarewellTime;
+  const auto isPending = [&] {
+    return client.streamOutbox.UnsentBytes() > 0 || client.tcpRPCModels.Count() > 0 || client.udpRPCModels.Count() > 0;
+  };
+  while (client.Client->Connected() && isPending() && Clock::Steady().Now() < deadline && Os::Sleep(1ms)) {
+    SendDirect(client);
+  }
+}
+
+}  // namespace Net::Server
