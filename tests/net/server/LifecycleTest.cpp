@@ -1,0 +1,288 @@
+#include "TestServer.h"
+#include "net/server/NetPort.h"
+#include "net/server/UdpServer.h"
+
+namespace Net::Server {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+class Lifecycle : public ServerTest<> {};
+
+TEST_F(Lifecycle, StartsTheNamedThreadsOnceAndClosesWithoutATrace) {
+  const int descriptors = EntriesOf("/proc/self/fd");
+  server.OnStartingHandle.Add([] { NDebug::Log("mine"); });
+  server.Log = [&](const std::string& line) { journal.Note(line.substr(line.find(' ', line.find(']')) + 1)); };
+  Start();
+  EXPECT_THAT(server.ThreadNames(),
+              testing::UnorderedElementsAre("SendDataHandle", "HeartUpdate", "DataTrafficThread", "SceneUpdateHandle",
+                                            "VarSyncHandler", "RevdDataHandle0", "ProcessSend0", "RevdDataHandle1",
+                                            "ProcessSend1"));
+  EXPECT_THAT([&] { Start(); },
+              ThrowsMessage<Error>(HasSubstr("服务器已经运行，不可重新启动，请先关闭后在重启服务器")));
+  EXPECT_EQ(PlainServer::Instance, &server);
+
+  server.Close();
+  NDebug::Log("afterwards");
+  EXPECT_THAT(journal.Take(), ElementsAre("mine", "服务器开始运行...", "服务器启动成功!", "服务器已关闭！"));
+  EXPECT_THAT(server.ThreadNames(), testing::IsEmpty());
+  EXPECT_EQ(PlainServer::Instance, nullptr);
+  EXPECT_EQ(EntriesOf("/proc/self/fd"), descriptors);
+}
+
+TEST_F(Lifecycle, StartsAfreshAfterAFailedBindAndAfterAClose) {
+  Os::Socket squatter(Os::SocketKind::Udp);
+  squatter.Bind({Os::IpAddress::Loopback(), 0});
+  server.BindAddress = Os::IpAddress::Loopback();
+  EXPECT_THROW(server.Start(squatter.LocalEndPoint().port), Os::SocketError);
+
+  const auto first = PlayerOf(Join());
+  const auto room = server.CreateScene(*first, "room");
+  WirePeer lurker(server.Port);
+  ASSERT_TRUE(lurker.Sync());
+  server.Close();
+  EXPECT_TRUE(first->isDispose);
+  EXPECT_EQ(log.Count("断开连接"), 0);
+  EXPECT_EQ(room->SceneNumber() + server.MainSceness().at(0)->SceneNumber() + server.AllClients.Count(), 0);
+
+  for (int i = 0; i < 3; ++i) Join();
+  EXPECT_EQ(server.OnlinePlayers(), 3);
+  EXPECT_EQ(server.UnClientNumber(), 0);
+  EXPECT_EQ(log.Count("有客户端连接:127.0.0.1:"), 5);
+  EXPECT_TRUE(server.IsHasScene("room"));
+}
+
+TEST_F(Lifecycle, AHookMayCloseTheServerFromAWorkerOrFromATick) {
+  server.OnRevdBufferHandle.Add([&](NetPlayer&, const RPCModel&) {
+    server.Close();
+    EXPECT_THROW(server.Start(0), InvalidOperationError);
+  });
+  Join().Send(RecordOf(40));
+  ASSERT_TRUE(WaitUntil([&] { return log.Count("服务器已关闭！") == 1; }));
+  Start();
+
+  PlainServer ticking;
+  for (const char* name : {"a", "b", "c", "d"}) ticking.CreateScene(name)->Event.AddEvent(0, [&] { ticking.Close(); });
+  StartOnLoopback(ticking);
+  EXPECT_TRUE(WaitUntil([&] { return log.Count("服务器已关闭！") == 5; }));
+}
+
+TEST_F(Lifecycle, ReportsEachSecondsTrafficOnce) {
+  std::atomic<int> received = 0, bytes = 0, reports = 0;
+  server.OnNetworkDataTraffic.Add([&](int, int, int number, int count, int, int, int) {
+    received += number;
+    bytes += count;
+    ++reports;
+    throw Error("The counters start again all the same.");
+  });
+  WirePeer peer(Start());
+  ASSERT_TRUE(peer.Sync());
+  const int before = reports;
+  ASSERT_TRUE(WaitUntil([&] { return reports >= before + 2; }));
+  EXPECT_EQ(received, 1);
+  EXPECT_EQ(bytes, 12);
+}
+
+TEST_F(Lifecycle, ThePollingServerHasItsOwnThreadAndInstance) {
+  using Polling = UdpServer<NetPlayer, PlainScene>;
+  {
+    Polling polling;
+    WirePeer(StartOnLoopback(polling)).LogIn();
+    EXPECT_THAT(polling.ThreadNames(), testing::Contains("ProcessReceive"));
+    EXPECT_EQ(Polling::Instance, &polling);
+    EXPECT_EQ(PlainServer::Instance, nullptr);
+  }
+  EXPECT_EQ(Polling::Instance, nullptr);
+}
+
+TEST_F(Lifecycle, ThePortHelperSeesTheServer) {
+  const int port = Start();
+  EXPECT_FALSE(Share::NetPort::PortIsAvailable(port));
+  EXPECT_EQ(Share::NetPort::GetFirstAvailablePort(port, port + 1), -1);
+  EXPECT_GT(Share::NetPort::GetFirstAvailablePort(port, 70000), port);
+  EXPECT_EQ(Share::NetPort::GetIP(), "127.0.0.1");
+  Os::SetOwnHostName("::1");
+  EXPECT_EQ(Share::NetPort::GetIP(), "");
+  EXPECT_TRUE(log.Has("127.0.0.1 InterNetwork"));
+}
+
+class Admission : public ServerTest<> {};
+
+TEST_F(Admission, AnswersTheFixedFramesWithoutLoggingIn) {
+  WirePeer peer(Start());
+  peer.Send(RecordOf(NetCmd::Connect));
+  EXPECT_EQ(peer.NextPacket(), (Bytes{6, 0, 0, 0, 0, 13, 'J', 21, 0, 0, 0, 0}));
+  peer.Send(RecordOf(NetCmd::Broadcast));
+  EXPECT_EQ(AsText(peer.NextPacket()), std::string_view("1\0002\0007\0.\0000\0.\0000\0.\0001\0", 18));
+  peer.Send(Pack(RecordOf(NetCmd::Ping, Bytes(8)), RecordOf(NetCmd::RevdHeartbeat)));
+  ASSERT_TRUE(peer.Sync());
+  EXPECT_THAT(peer.waiting, testing::IsEmpty());
+  EXPECT_EQ(server.UnClients().size(), 1U);
+  EXPECT_EQ(PlayerOf(peer)->ToString(), "[玩家ID:10000][用户ID:10000][场景ID:MainScene][登录:False]");
+}
+
+TEST_F(Admission, TheRequestThatIsAcceptedLogsInAndGoesNoFurther) {
+  server.admits = [](NetPlayer& client, const RPCModel& model) {
+    if (model.cmd == 41) client.playerID = "Zoë";
+    return model.cmd == 41;
+  };
+  server.OnRevdBufferHandle.Add([&](NetPlayer&, const RPCModel& model) { journal.Note(std::to_string(model.cmd)); });
+  WirePeer peer(Start());
+  peer.Send(Pack(RecordOf(40), RecordOf(41), RecordOf(42)));
+
+  const auto identity = peer.Await(NetCmd::Identify).value();
+  EXPECT_TRUE(identity.inChunk);
+  EXPECT_EQ(identity.payload, Pack(10000, u'Z', u'o', u'ë'));
+  ASSERT_TRUE(peer.Sync());
+  EXPECT_THAT(journal.Take(), ElementsAre("42"));
+  EXPECT_EQ(server.Players["Zoë"], server[10000]);
+  EXPECT_EQ(server[10000]->Scene()->ToString(), "MainScene0:1/100");
+  EXPECT_THROW((void)server[10001], KeyNotFoundError);
+}
+
+TEST_F(Admission, ClientsTakeTheWorkerPairsInTurn) {
+  server.OnAddClientHandle.Add(
+      [&](NetPlayer& client) { journal.Note(client.playerID.Get() + Os::CurrentThreadName()); });
+  for (int i = 0; i < 3; ++i) Join();
+  EXPECT_THAT(journal.Take(), ElementsAre("10000RevdDataHandle0", "10001RevdDataHandle1", "10002RevdDataHandle0"));
+}
+
+TEST_F(Admission, TurnsNewcomersAwayAtEitherLimitUnlessTheyAreListed) {
+  server.LineUp = 1;
+  server.OnlineLimit = 1;
+  Guarded<Os::EndPoint> listedPoint;
+  server.whiteList = [&](const Os::EndPoint& point) { return listedPoint == point; };
+  WirePeer first(Start()), late(server.Port), listed(server.Port);
+  const auto knock = [&] {
+    late.Send(RecordOf(NetCmd::Connect));
+    return late.NextPacket().at(7);
+  };
+
+  ASSERT_TRUE(first.Sync());
+  EXPECT_EQ(knock(), NetCmd::ExceededNumber);
+  EXPECT_EQ(knock(), NetCmd::ExceededNumber);
+  EXPECT_TRUE(log.Has("未知客户端排队爆满,阻止连接次数: 2"));
+  first.LogIn();
+  EXPECT_EQ(knock(), NetCmd::BlockConnection);
+
+  listedPoint = listed.socket.LocalEndPoint();
+  listed.LogIn();
+  EXPECT_TRUE(PlayerOf(listed)->IsServer);
+  EXPECT_EQ(knock(), NetCmd::BlockConnection);
+  EXPECT_EQ(log.Count("服务器爆满,阻止连接次数: 1"), 2);
+  server.Close();
+}
+
+class Presence : public ServerTest<> {};
+
+TEST_F(Presence, ASilentClientIsProbedAndThenRemoved) {
+  server.HeartLimit = 3;
+  server.RTOMode = Share::RTOMode::Fixed;
+  Start();
+  WirePeer peer(server.Port);
+  ASSERT_TRUE(peer.Sync());
+  const auto player = PlayerOf(peer);
+  for (int pass = 1; pass <= 7; ++pass) server.HeartPass();
+  server.Send(*player, 40, Bytes());
+  ASSERT_TRUE(peer.Await(40));
+  EXPECT_EQ(peer.CountWaiting(NetCmd::SendHeartbeat), 4);
+  EXPECT_EQ(peer.CountWaiting(NetCmd::Ping), 0);
+  EXPECT_FALSE(player->isDispose);
+  server.HeartPass();
+  EXPECT_TRUE(player->isDispose);
+  EXPECT_EQ(server.UnClientNumber(), 0);
+}
+
+TEST_F(Presence, AClientThatNeverLogsInGoesAfterFiveMinutes) {
+  server.clock = &clock;
+  Join();
+  WirePeer lurker(server.Port);
+  ASSERT_TRUE(lurker.Sync());
+  clock.Advance(5min);
+  server.HeartPass();
+  EXPECT_EQ(server.AllClients.Count(), 2);
+  clock.Advance(1ms);
+  server.HeartPass();
+  EXPECT_EQ(server.AllClients.Count(), 1);
+  EXPECT_TRUE(log.Has("赖在服务器的客户端:" + lurker.socket.LocalEndPoint().ToString() + "被强制下线!"));
+}
+
+TEST_F(Presence, APingsEchoSetsTheResendIntervalUnlessItIsAbsurd) {
+  server.clock = &clock;
+  WirePeer& peer = Join();
+  server.Ping(*PlayerOf(peer), [&](NetPlayer&, double delayMs) { journal.Note(ToText(delayMs)); });
+  const Bytes stamp = peer.AwaitPayload(NetCmd::Ping);
+  clock.Advance(40ms);
+  const auto ticks = Testing::IntegerAt<std::int64_t>(stamp, 0);
+  for (const Bytes& echo : {stamp, Pack(ticks + 10'000'000), Pack(INT64_MIN)})
+    peer.Send(RecordOf(NetCmd::PingCallback, echo));
+  ASSERT_TRUE(peer.Sync());
+  EXPECT_THAT(journal.Take(), ElementsAre("20"));
+  EXPECT_DOUBLE_EQ(PlayerOf(peer)->currRto, 140);
+}
+
+TEST_F(Presence, RacingRemovalsCountOnceAndLeaveEveryScene) {
+  Join();
+  const auto player = PlayerOf(Join());
+  const auto room = server.CreateScene(*player, "room");
+  server.OnRemoveClientHandle.Add([&](NetPlayer&) {
+    journal.Note("removed");
+    throw Error("A failing hook does not leave the player behind.");
+  });
+  {
+    std::vector<std::jthread> removers;
+    for (int i = 0; i < 4; ++i) {
+      removers.emplace_back([&] {
+        try {
+          server.RemoveClient(*player);
+        } catch (const Error&) {
+          journal.Note("threw");
+        }
+      });
+    }
+  }
+  EXPECT_THAT(journal.Take(), ElementsAre("removed", "threw"));
+  EXPECT_EQ(server.OnlinePlayers(), 1);
+  room->AddPlayer(*player);
+  EXPECT_EQ(room->SceneNumber(), 0);
+  EXPECT_EQ(server.MainSceness().at(0)->SceneNumber(), 1);
+  EXPECT_TRUE(player->CloseSend);
+}
+
+TEST_F(Presence, RemovingAPlayerLeavesItsNamesakeListed) {
+  server.admits = [](NetPlayer& client, const RPCModel&) {
+    client.playerID = "twin";
+    return true;
+  };
+  const auto first = PlayerOf(Join());
+  server.RemoveClient(*PlayerOf(Join()));
+  EXPECT_EQ(server.Players.Find("twin"), first);
+  first->playerID = "renamed";
+  server.RemoveClient(*first);
+  EXPECT_FALSE(server.IsOnline("twin"));
+}
+
+TEST_F(Presence, SigningOutKeepsTheConnectionAndForcingOffSendsWhatIsQueued) {
+  WirePeer& peer = Join();
+  const auto player = PlayerOf(peer);
+  player->playerID = "Ann";
+  server.SignOut(*player);
+  EXPECT_TRUE(log.Has("[10000]退出登录...!"));
+  EXPECT_EQ(server.OnlinePlayers(), 0);
+  EXPECT_EQ(server.UnClientNumber(), 1);
+  EXPECT_EQ(server.Players.Count() + server.UIDClients.Count(), 0);
+
+  peer.LogIn();
+  EXPECT_EQ(server[10000], player);
+  server.SendRT(*player, 40, Bytes{7});
+  server.OfflineHandle(*player);
+  EXPECT_TRUE(player->isDispose);
+  EXPECT_EQ(peer.AwaitPayload(40), Bytes{7});
+  EXPECT_TRUE(log.Has("[10000]被强制下线...!"));
+}
+
+}  // namespace
+}  // namespace Net::Server

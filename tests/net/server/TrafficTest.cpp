@@ -1,0 +1,223 @@
+#include "TestServer.h"
+#include "net/protocol/Constituency.h"
+#include "serialization/UnZipHelper.h"
+
+namespace Net::Server {
+namespace {
+
+using namespace std::chrono_literals;
+using Testing::ChunkOf;
+using testing::ElementsAre;
+using Testing::IntegerAt;
+
+class Dispatch : public ServerTest<> {};
+
+TEST_F(Dispatch, RelaysAPayloadUndecodedToWhomItsCommandSays) {
+  struct Row {
+    std::uint8_t cmd;
+    bool reliable;
+    int receivers;  // Of the sender, its room mate and an outsider, in that order.
+  };
+  for (int i = 0; i < 3; ++i) Join();
+  server.CreateScene(*PlayerOf(peers[0]), "room")->AddPlayer(*PlayerOf(peers[1]));
+  const Bytes garbage{0xFF, 0xFE, 0xFD};
+
+  for (const Row row : {Row{3, false, 1}, {23, true, 1}, {4, false, 2}, {5, true, 2}, {6, false, 3}, {7, true, 3}}) {
+    SCOPED_TRACE(static_cast<int>(row.cmd));
+    peers[0].Send(RecordOf(row.cmd, garbage, 'D'));
+    ASSERT_TRUE(peers[0].Sync());
+    server.Multicast(server.Clients(), row.reliable, 40, Bytes());
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(peers[i].Await(40));
+      ASSERT_EQ(peers[i].CountWaiting(row.cmd), i < row.receivers ? 1 : 0);
+      if (i < row.receivers) {
+        EXPECT_THAT(peers[i].Await(row.cmd).value(), testing::FieldsAre('D', row.cmd, garbage, row.reliable));
+      }
+    }
+  }
+}
+
+TEST_F(Dispatch, ReadsAGzippedBodyAndStopsAtACallThatItCannotDecode) {
+  server.OnRevdBufferHandle.Add([&](NetPlayer&, const RPCModel& model) { journal.Note(std::to_string(model.cmd)); });
+  WirePeer& peer = Join();
+  peer.Send(Share::UnZipHelper::Compress(Pack(RecordOf(40), RecordOf(41), RecordOf(42))));
+  peer.Send(Pack(RecordOf(43), RecordOf(NetCmd::CallRpc, {0xFF, 0xFF}, 'D'), RecordOf(44)));
+  ASSERT_TRUE(peer.Sync());
+  EXPECT_THAT(journal.Take(), ElementsAre("40", "41", "42", "43"));
+}
+
+TEST_F(Dispatch, EchoesAPingAndTellsAPeersEndPoint) {
+  WirePeer& asker = Join();
+  WirePeer& other = Join();
+  asker.Send(Pack(RecordOf(NetCmd::P2P, Pack(99)), RecordOf(NetCmd::P2P, Pack(other.uid)),
+                  RecordOf(NetCmd::Ping, Pack(std::int64_t{77}))));
+  EXPECT_EQ(asker.AwaitPayload(NetCmd::PingCallback), Pack(std::int64_t{77}));
+  EXPECT_EQ(asker.AwaitPayload(NetCmd::P2P), Pack(Bytes{4, 127, 0, 0, 1, 2}, other.socket.LocalEndPoint().port));
+}
+
+TEST_F(Dispatch, ReassemblesAFrameInASpillFileThatGoesWithThePlayer) {
+  server.MTU = 100;
+  server.OnRevdRTProgressHandle.Add(
+      [&](NetPlayer&, const Share::RTProgress& at) { journal.Note(ToText(at.progress)); });
+  server.OnRevdBufferHandle.Add([&](NetPlayer&, const RPCModel& model) { journal.Note(ToText(model.count)); });
+  WirePeer& peer = Join();
+  const Bytes body = RecordOf(40, Bytes(394));
+  for (const std::uint16_t index : {2, 0, 3, 3, 1}) {
+    peer.Send(ChunkOf(0, index, 4, 400, CopyOf(ByteView(body).subspan(index * 100U, 100))));
+    EXPECT_EQ(peer.AwaitPayload(NetCmd::ReliableCallback), Pack(0, index));
+  }
+  EXPECT_EQ(peer.AwaitPayload(NetCmd::TakeFrame), Pack(0, std::uint16_t{0}));
+  ASSERT_TRUE(peer.Sync());
+  EXPECT_THAT(journal.Take(), ElementsAre("25", "50", "75", "100", "394"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "reliable/Orvex-10000.stream"));
+
+  peer.Send(RecordOf(NetCmd::QuitGame));
+  EXPECT_TRUE(WaitUntil([&] { return SpillFiles() == 0; }));
+}
+
+class Sending : public ServerTest<> {};
+
+TEST_F(Sending, EachFormQueuesItsCommandOnItsChannel) {
+  const auto player = std::make_shared<NetPlayer>();
+  const std::vector<NetPlayer*> list{nullptr, player.get()};
+  Start();
+  const auto expect = [&](bool reliable, int cmd, bool kernel, bool serialize, std::string_view call = "") {
+    RPCModel model;
+    ASSERT_TRUE((reliable ? player->tcpRPCModels : player->udpRPCModels).TryDequeue(model));
+    EXPECT_THAT(std::tuple(model.cmd, model.kernel, model.serialize), testing::FieldsAre(cmd, kernel, serialize));
+    if (serialize) {
+      EXPECT_EQ(fmt::format("{}#{}/{}", model.func, model.methodMask, model.pars.size()), call);
+    }
+  };
+  constexpr std::uint16_t kMask = 300;
+
+  server.Send(*player, Bytes{1}), expect(false, 12, false, false);
+  server.Send(*player, true, Bytes{1}), expect(true, 12, false, false);
+  server.Send(*player, 40, true, Bytes{1}), expect(true, 40, false, false);
+  server.Send(*player, 40, Bytes{1}, true, false), expect(false, 40, true, false);
+  server.Send(*player, "F", true, 2), expect(false, 1, true, true, "F#0/2");
+  server.Send(*player, kMask, true), expect(false, 1, true, true, "#300/1");
+  server.Send(*player, 5, Share::Constituency()), expect(false, 5, false, false);
+  server.SendRT(*player, NetCmd::ThreadRpc, "F", BoxAll(1, 2, 3)), expect(true, 10, true, true, "F#0/3");
+  server.SendRT(*player, NetCmd::ThreadRpc, kMask, "text"), expect(true, 10, true, true, "#300/1");
+  server.SendRT(*player, 30, Share::Constituency()), expect(true, 30, false, false);
+  server.Multicast(list, Bytes{1}), expect(false, 1, false, false);
+  server.Multicast(list, true, Bytes{1}), expect(true, 12, false, false);
+  server.Multicast(list, true, 10, "F", 1), expect(true, 10, true, false);
+  server.Multicast(list, true, kMask), expect(true, 1, true, true, "#300/0");
+
+  const auto refused =
+      testing::ThrowsMessage<Error>(testing::HasSubstr("自定义协议(命令)不能使用内核协议(命令)进行发送!"));
+  EXPECT_THAT([&] { server.SendRT(*player, 29, Share::Constituency()); }, refused);
+  EXPECT_THAT([&] { server.Multicast(list, false, 29, Share::Constituency()); }, refused);
+}
+
+TEST_F(Sending, AFullQueueOrAClosedPlayerDoesNotStopAMulticast) {
+  const std::vector players{std::make_shared<NetPlayer>(), std::make_shared<NetPlayer>(),
+                            std::make_shared<NetPlayer>()};
+  players[0]->UserID = 7;
+  for (int i = 0; i < 65535; ++i) players[0]->Enqueue(false, {});
+  players[1]->Dispose();
+  server.Multicast(players, Bytes{1});
+  EXPECT_THAT(log.Lines(), ElementsAre("[Error] [7]数据缓存列表超出限制!"));
+  EXPECT_EQ(players[1]->udpRPCModels.Count(), 0);
+  EXPECT_EQ(players[2]->udpRPCModels.Count(), 1);
+}
+
+TEST_F(Sending, RefusesWhatNoDatagramOrFrameCanCarry) {
+  WirePeer peer(Start());
+  ASSERT_TRUE(peer.Sync());
+  const auto player = PlayerOf(peer);
+  server.Send(*player, Bytes(65508));
+  server.MTU = 1;
+  server.SendRT(*player, Bytes(65530));
+  EXPECT_EQ(log.Count("数据太大，请分块发送!"), 2);
+
+  server.Send(*player, Bytes(65496));
+  server.Send(*player, Bytes(65495));
+  EXPECT_EQ(peer.NextPacket().size(), 65507U);
+  EXPECT_EQ(log.Count("数据太大! 请使用SendRT"), 1);
+}
+
+TEST_F(Sending, CutsOnePassIntoPacketsOfAThousandRecords) {
+  WirePeer peer(Start());
+  peer.Send(RecordOf(NetCmd::Connect));
+  ASSERT_FALSE(peer.NextPacket().empty());
+  const auto player = PlayerOf(peer);
+  // Past `Enqueue`, so that no pass begins before all are there.
+  for (int i = 0; i < 2500; ++i) player->udpRPCModels.Enqueue(RPCModel(40, Bytes(10)));
+  server.SendDirect(*player);
+  for (const std::size_t records : {999, 1000, 501}) EXPECT_EQ(peer.NextPacket().size(), 6 + 16 * records);
+}
+
+TEST_F(Sending, ResendsAChunkWhenItIsDueOrAskedForUntilItIsAcknowledged) {
+  server.clock = &clock;
+  server.MTU = 100;
+  server.OnSendRTProgressHandle.Add(
+      [&](NetPlayer&, const Share::RTProgress& at) { journal.Note(ToText(at.progress)); });
+  WirePeer& peer = Join();
+  ASSERT_TRUE(WaitUntil([&] { return !journal.Take().empty(); }));
+  peer.answersChunks = false;
+  const auto nextChunk = [&] { return IntegerAt<std::uint16_t>(peer.AwaitPayload(NetCmd::ReliableTransport), 0); };
+  const auto feedback = [&](std::uint8_t cmd, std::uint16_t index) { peer.Send(RecordOf(cmd, Pack(1, index))); };
+
+  server.SendRT(*PlayerOf(peer), Bytes(194));
+  EXPECT_EQ(nextChunk(), 0);
+  EXPECT_EQ(nextChunk(), 1);
+  feedback(NetCmd::ReliableCallback, 0);
+  feedback(NetCmd::TakeFrame, 1);
+  EXPECT_EQ(nextChunk(), 1);
+
+  // Nothing but its own timer makes the send thread look at the player now.
+  clock.Advance(50ms);
+  EXPECT_EQ(nextChunk(), 1);
+  feedback(NetCmd::ReliableCallback, 1);
+  ASSERT_TRUE(peer.Sync());
+  clock.Advance(1s);
+  ASSERT_TRUE(peer.Sync());
+  EXPECT_EQ(peer.CountWaiting(NetCmd::ReliableTransport), 0);
+  EXPECT_THAT(journal.Take(), ElementsAre("50", "100"));
+}
+
+TEST_F(Sending, WithSequencingAFrameWaitsForTheOneBeforeIt) {
+  server.clock = &clock;
+  server.Seqencing = true;
+  WirePeer& peer = Join();
+  peer.answersChunks = false;
+  server.SendRT(*PlayerOf(peer), Bytes{1});
+  ASSERT_TRUE(peer.Await(NetCmd::ReliableTransport));
+  server.SendRT(*PlayerOf(peer), Bytes{2});
+  ASSERT_TRUE(peer.Sync() && peer.Sync());
+  EXPECT_EQ(peer.CountWaiting(NetCmd::ReliableTransport), 0);
+  peer.Send(RecordOf(NetCmd::ReliableCallback, Pack(1, std::uint16_t{0})));
+  EXPECT_EQ(peer.AwaitPayload(NetCmd::ReliableTransport).back(), 2);
+}
+
+TEST_F(Sending, CompressesALargePacketBehindItsHead) {
+  server.ByteCompression = true;
+  WirePeer peer(Start());
+  ASSERT_TRUE(peer.Sync());
+  server.Send(*PlayerOf(peer), Bytes(5000));
+  const Bytes packet = peer.NextPacket();
+  EXPECT_EQ(IntegerAt<std::uint32_t>(packet, 0), packet.size() - 6);
+  EXPECT_EQ(Share::UnZipHelper::Decompress(ByteView(packet).subspan(6)), RecordOf(12, Bytes(5000)));
+}
+
+TEST_F(Sending, AnIdleServerMakesNoPasses) {
+  Guarded<int> passesInASecond(-1);
+  server.OnNetworkDataTraffic.Add(
+      [&](int, int, int, int, int, int sends, int receives) { passesInASecond = sends + receives; });
+  for (int i = 0; i < 5; ++i) Join();
+  EXPECT_TRUE(WaitUntil([&] { return passesInASecond == 0; }));
+  server.Close();
+}
+
+TEST(QueueRecords, DescribeThemselves) {
+  const auto player = std::make_shared<NetPlayer>();
+  EXPECT_EQ((SendDataBuffer{player, Testing::PacketOf(RecordOf(18)), true}.ToString()),
+            "[玩家ID:][用户ID:0][场景ID:MainScene][登录:False] - buffer:12 - reliable:True - cmd:Identify");
+  EXPECT_EQ(RevdDataBuffer().ToString(), " - buffer:0 - reliable:False");
+}
+
+}  // namespace
+}  // namespace Net::Server

@@ -1,0 +1,236 @@
+#include "TestServer.h"
+#include "net/server/NetworkServer.h"
+#include "net/server/RawServer.h"
+#include "net/server/TcpServer.h"
+#include "platform/os/InternetChecksum.h"
+
+namespace Net::Server {
+namespace {
+
+using namespace std::chrono_literals;
+using Os::SocketKind;
+using testing::ElementsAre;
+using Testing::IntegerAt;
+using Testing::PacketOf;
+
+using Tcp = TcpServer<NetPlayer, PlainScene>;
+using TcpIocp = TcpServerIOCP<NetPlayer, PlainScene>;
+using Mixed = NetworkServer<NetPlayer, PlainScene>;
+
+template <class Transport>
+class Streams : public ServerTest<Stepped<Transport>> {
+ protected:
+  static constexpr bool kIsMixed = std::same_as<Transport, Mixed>;
+
+  Streams() {
+    this->server.OnRevdBufferHandle.Add([this](NetPlayer&, const RPCModel& model) {
+      this->journal.Note(fmt::format("{}:{}", model.cmd, model.count));
+    });
+  }
+
+  WirePeer& Connect() {
+    if (!this->server.IsRunServer) this->Start();
+    WirePeer& peer = this->peers.emplace_back(this->server.Port, SocketKind::Tcp, kIsMixed ? 10 : 6);
+    peer.LogIn();
+    return peer;
+  }
+
+  static Bytes Packet(const Bytes& body) { return PacketOf(body, kIsMixed ? std::optional(0) : std::nullopt); }
+
+  /// Sends `bytes` and waits until the server has read them, so that what follows is another read.
+  void SendAsOneRead(WirePeer& peer, ByteView bytes) {
+    const int reads = this->server.receiveAmount;
+    peer.SendBytes(CopyOf(bytes));
+    ASSERT_TRUE(WaitUntil([&] { return this->server.receiveAmount != reads; }));
+  }
+};
+
+using StreamServers = testing::Types<Tcp, TcpIocp, Mixed>;
+TYPED_TEST_SUITE(Streams, StreamServers);
+
+TYPED_TEST(Streams, AStreamMayBeCutAtAnyByte) {
+  WirePeer& peer = this->Connect();
+  const Bytes stream = Pack(this->Packet(RecordOf(40, Bytes(3))), this->Packet(RecordOf(41)));
+  for (std::size_t cut = 1; cut < stream.size(); ++cut) {
+    this->SendAsOneRead(peer, ByteView(stream).first(cut));
+    peer.SendBytes(CopyOf(ByteView(stream).subspan(cut)));
+    ASSERT_TRUE(peer.Sync());
+    ASSERT_THAT(this->journal.Take(), ElementsAre("40:3", "41:0")) << cut;
+  }
+}
+
+TYPED_TEST(Streams, APacketInTooManyPiecesIsSkippedAndTheNextIsRead) {
+  this->server.StackNumberMax = 2;
+  WirePeer& peer = this->Connect();
+  const Bytes packet = this->Packet(RecordOf(40, Bytes(184)));
+  for (std::size_t at = 0; at < 180; at += 20) this->SendAsOneRead(peer, ByteView(packet).subspan(at, 20));
+  peer.SendBytes(Pack(ByteView(packet).subspan(180), this->Packet(RecordOf(41))));
+  ASSERT_TRUE(peer.Await(NetCmd::ReliableCallbackClear) && peer.Sync());
+  EXPECT_THAT(this->journal.Take(), ElementsAre("41:0"));
+  EXPECT_EQ(this->log.Count("请设置StackNumberMax属性, 叠包次数过高, 叠包数量达到2次以上..."), 1);
+}
+
+TYPED_TEST(Streams, ABadHeadEndsTheConnectionAndTheHeartbeatRemovesItsPlayer) {
+  const std::string sizeText = std::same_as<TypeParam, Tcp> ? "数据错乱或数据量太大: size:"
+                               : this->kIsMixed             ? "数据错乱:uid:0 size:"
+                                                            : "数据错乱: size:";
+  const std::pair<Bytes, std::string> rows[] = {{Pack(-1, '\0', '\15'), sizeText + "-1"},
+                                                {Pack(5242881, '\0', '\15'), sizeText + "5242881"},
+                                                {Pack(6, '\0', '\16'), "CRC校验失败:"}};
+  for (const auto& [head, logged] : rows) {
+    WirePeer& peer = this->Connect();
+    peer.SendBytes(Pack(head, Bytes(this->kIsMixed ? 4 : 0), this->Packet(RecordOf(40))));
+    EXPECT_FALSE(peer.Await(40));
+    EXPECT_FALSE(peer.socket.Connected());
+    EXPECT_TRUE(this->log.Has(logged)) << logged;
+  }
+  this->Connect().socket.Close();
+  EXPECT_TRUE(WaitUntil([&] { return this->server.HeartPass(), this->server.AllClients.Count() == 0; }));
+  EXPECT_THAT(this->journal.Take(), ElementsAre());
+  EXPECT_EQ(this->server.UIDClients.Count(), 0);
+}
+
+TYPED_TEST(Streams, APeerThatStopsReadingIsCutOffAndStallsNobody) {
+  this->server.MaxThread = 1;
+  this->server.MaxUnsentBytes = 1 << 20;
+  std::atomic<int> failedSends = 0;
+  this->server.OnSendErrorHandle.Add([&](NetPlayer&, ByteView, bool reliable) { failedSends += reliable; });
+  const auto deaf = this->PlayerOf(this->Connect());
+  WirePeer& healthy = this->Connect();
+  for (int round = 0; round < 1000 && deaf->Client->Connected(); ++round) {
+    this->server.SendRT(*deaf, Bytes(200'000));
+    ASSERT_TRUE(healthy.Sync());
+  }
+  EXPECT_FALSE(deaf->Client->Connected());
+  EXPECT_TRUE(WaitUntil([&] { return failedSends > 0; }));
+  this->server.Close();
+}
+
+TYPED_TEST(Streams, WhatTheSystemCannotTakeAtOnceFollowsInOrder) {
+  WirePeer& peer = this->Connect();
+  const auto player = this->PlayerOf(peer);
+  player->Client->SetSendBufferBytes(65536);
+  for (std::uint8_t fill = 0; fill < 4; ++fill) this->server.SendRT(*player, 40, Bytes(1 << 20, fill));
+  for (std::uint8_t fill = 0; fill < 4; ++fill) EXPECT_TRUE(peer.AwaitPayload(40) == Bytes(1 << 20, fill));
+}
+
+TYPED_TEST(Streams, APlayerThatIsForcedOffStillGetsItsNotice) {
+  for (int round = 0; round < 10; ++round) {
+    WirePeer& peer = this->Connect();
+    const auto player = this->PlayerOf(peer);
+    this->server.SendRT(*player, 40, Bytes{7});
+    this->server.OfflineHandle(*player);
+    EXPECT_EQ(peer.AwaitPayload(40), Bytes{7});
+    EXPECT_FALSE(peer.Await(41));
+  }
+}
+
+TYPED_TEST(Streams, ASilentPlayerIsProbedButStaysAndNoLimitApplies) {
+  this->server.clock = &this->clock;
+  this->server.OnlineLimit = 0;
+  WirePeer& peer = this->Connect();
+  peer.Send(Pack(RecordOf(NetCmd::Connect), RecordOf(NetCmd::Broadcast)));
+  ASSERT_TRUE(peer.Sync());
+  for (int pass = 1; pass <= 20; ++pass) this->server.HeartPass();
+  this->server.SendRT(*this->PlayerOf(peer), 40, Bytes());
+  ASSERT_TRUE(peer.Await(40) && peer.Sync());
+  EXPECT_EQ(peer.CountWaiting(NetCmd::SendHeartbeat), this->kIsMixed ? 20 : 15);
+  EXPECT_EQ(peer.CountWaiting(NetCmd::Ping), (std::same_as<TypeParam, Tcp> ? 20 : 0));
+  EXPECT_EQ(peer.CountWaiting(NetCmd::Connect), 0);
+
+  const WirePeer lurker(this->server.Port, SocketKind::Tcp);
+  ASSERT_TRUE(WaitUntil([&] { return this->server.UnClientNumber() == 1; }));
+  this->clock.Advance(6min);
+  this->server.HeartPass();
+  EXPECT_EQ(this->server.AllClients.Count(), 1);
+}
+
+class MixedDatagrams : public Streams<Mixed> {
+ protected:
+  WirePeer& Datagrams(const WirePeer& connected, const char* from = "127.0.0.1") {
+    WirePeer& peer = peers.emplace_back(server.Port, SocketKind::Udp, 10, Os::IpAddress::Parse(from).value());
+    peer.uid = connected.uid;
+    return peer;
+  }
+};
+
+TEST_F(MixedDatagrams, CountOnlyFromTheAddressOfTheConnection) {
+  WirePeer& stream = Connect();
+  WirePeer& own = Datagrams(stream);
+  WirePeer& impostor = Datagrams(stream, "127.0.0.2");
+  impostor.Send(RecordOf(40));
+  own.SendBytes(PacketOf(RecordOf(41), stream.uid + 1));
+  own.SendBytes(Pack(PacketOf(RecordOf(42), stream.uid), '\0'));
+  own.Send(Pack(RecordOf(43), RecordOf(NetCmd::SendHeartbeat)));
+  ASSERT_TRUE(stream.Await(NetCmd::RevdHeartbeat));
+  EXPECT_THAT(journal.Take(), ElementsAre("43:0"));
+
+  server.AcceptDatagramsFromAnyAddress = true;
+  impostor.Send(RecordOf(NetCmd::SendHeartbeat));
+  EXPECT_TRUE(stream.Await(NetCmd::RevdHeartbeat));
+}
+
+TEST_F(MixedDatagrams, CarrySmallUnreliablePacketsOnceTheEndPointIsSet) {
+  WirePeer& stream = Connect();
+  WirePeer& datagrams = Datagrams(stream);
+  const auto player = PlayerOf(stream);
+  player->RemotePoint = datagrams.socket.LocalEndPoint();
+  server.Send(*player, 40, Bytes(50000 - 16));
+  server.Send(*player, 41, Bytes(50001 - 16));
+  server.SendRT(*player, 42, Bytes());
+  const Bytes packet = datagrams.NextPacket();
+  EXPECT_EQ(packet.size(), 50000U);
+  EXPECT_EQ(IntegerAt<std::int32_t>(packet, 6), stream.uid);
+  EXPECT_TRUE(stream.Await(41) && stream.Await(42));
+  EXPECT_TRUE(WaitUntil([&] { return player->streamOutbox.UnsentBytes() == 0; }));
+}
+
+TEST_F(MixedDatagrams, TheDiscoveryFrameIsAnsweredWithoutAConnection) {
+  WirePeer seeker(Start(), SocketKind::Udp, 10);
+  seeker.Send(RecordOf(NetCmd::Broadcast));
+  EXPECT_EQ(seeker.NextPacket().size(), 18U);
+  EXPECT_EQ(server.AllClients.Count(), 0);
+}
+
+TEST(RawPlayer, AnswersFromWhereItWasAddressedWithTrueLengthsAndChecksums) {
+  const Bytes request{0x45, 0,    0,    40,   0x12, 0x34, 0x40, 0,   64, 17,
+                      0xAA, 0xAA, 10,   0,    0,    5,    10,   0,   0,  2,  // IP
+                      0xC3, 0x50, 0x1A, 0x0A, 0,    20,   0xBB, 0xBB};       // UDP
+  RawPlayer player;
+  player.SetReplyHeader(request);
+  const Bytes reply = player.WithReplyHeader(Bytes(106, 1));
+  const ByteView view(reply);
+  EXPECT_THAT(view.first(10), ElementsAre(0x45, 0, 0, 134, 0x12, 0x34, 0x40, 0, 64, 17));
+  EXPECT_THAT(view.subspan(12, 14), ElementsAre(10, 0, 0, 2, 10, 0, 0, 5, 0x1A, 0x0A, 0xC3, 0x50, 0, 114));
+  EXPECT_EQ(Os::InternetChecksum({view.first(20)}), 0);
+  EXPECT_EQ(Os::InternetChecksum({view.subspan(12, 8), Bytes{0, 17, 0, 114}, view.subspan(20)}), 0);
+  EXPECT_EQ(IntegerAt<IPHeader>(request, 0).ToString(), "源地址:10.0.0.5:20675 目的地:10.0.0.2:2586");
+}
+
+class Raw : public ServerTest<Stepped<RawServer<RawPlayer, NetScene<RawPlayer>>>> {};
+
+TEST_F(Raw, ServesAnOrdinaryDatagramSocketAndIgnoresOtherPorts) {
+  server.OnlineLimit = 1;
+  try {
+    server.Start(0);
+  } catch (const Os::SocketError& error) {
+    EXPECT_THAT(error.what(), testing::HasSubstr("CAP_NET_RAW"));
+    GTEST_SKIP() << error.what();
+  }
+  WirePeer peer(server.Port), late(server.Port);
+  peer.socket.SendTo(PacketOf(RecordOf(12)), late.socket.LocalEndPoint());
+  peer.Send(RecordOf(NetCmd::Connect));
+  EXPECT_EQ(peer.NextPacket(), (Bytes{0, 0, 0, 0, 0, 0, 0, 21, 0, 0, 0, 0}));
+  EXPECT_EQ(server.OnlinePlayers(), 0);
+
+  peer.LogIn();
+  server.PackageLength = 2;
+  peer.Send(Pack(RecordOf(3, {1}), RecordOf(3, {2, 2}), RecordOf(3, {3, 3, 3})));
+  for (const std::size_t size : {1, 2, 3}) EXPECT_EQ(peer.AwaitPayload(3).size(), size);
+
+  late.Send(RecordOf(NetCmd::Connect));
+  EXPECT_EQ(late.NextPacket().at(7), NetCmd::BlockConnection);
+}
+
+}  // namespace
+}  // namespace Net::Server
