@@ -36,6 +36,12 @@ Shape ShapeOf(const Type& type) {
   return type.Is(Kind::Record) || type.Is(Kind::Class) ? Shape::Message : Shape::Unsupported;
 }
 
+IntegerLayout LayoutOf(TypeCode code) {
+  return Reflect::VisitScalar(code, []<class T>(std::type_identity<T>) {
+    return IntegerLayout{sizeof(T), std::is_signed_v<T>, std::is_same_v<T, bool>};
+  });
+}
+
 /// A type that does not say which members to take gives its public ones.
 std::vector<const Member*> NumberedMembers(const Type& type) {
   const auto* mark = type.GetMarks().Find<Reflect::Protobuf>();
@@ -89,7 +95,8 @@ class Planner {
   }
 
   void Fill(Plan& plan, const Type& type) {
-    plan = {.type = &type, .shape = ShapeOf(type), .code = type.Code()};
+    plan = {.type = &type, .shape = ShapeOf(type)};
+    if (plan.shape == Shape::Varint) plan.integer = LayoutOf(type.Code());
     if (plan.shape == Shape::Map) plan.key = &PlanOf(*type.KeyType());
     if (plan.IsCollection()) plan.item = &PlanOf(*type.ItemType());
     if (plan.shape != Shape::Message) return;

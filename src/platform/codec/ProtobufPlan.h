@@ -28,6 +28,38 @@ enum class Reach : std::uint8_t {
   Accessor,  ///< Only the member knows.
 };
 
+/// How a bool, a character, an integer or an enumeration lies in memory.
+struct IntegerLayout {
+  std::uint8_t bytes = 0;
+  bool isSigned = false;
+  bool isBool = false;
+
+  /// A negative number is extended to 64 bits.
+  [[nodiscard]] std::uint64_t Load(const void* data) const {
+    if (bytes == 1) return Extend<std::uint8_t>(data);
+    if (bytes == 2) return Extend<std::uint16_t>(data);
+    return bytes == 4 ? Extend<std::uint32_t>(data) : Extend<std::uint64_t>(data);
+  }
+
+  /// False when the number does not fit. A 32-bit integer keeps the low bits instead, as in every protobuf reader.
+  [[nodiscard]] bool Store(std::uint64_t bits, void* data) const {
+    if (isBool) bits = bits != 0 ? 1 : 0;
+    const Reflect::MutableView target{nullptr, data};
+    if (bytes == 1) target.Store(static_cast<std::uint8_t>(bits));
+    if (bytes == 2) target.Store(static_cast<std::uint16_t>(bits));
+    if (bytes == 4) target.Store(static_cast<std::uint32_t>(bits));
+    if (bytes == 8) target.Store(bits);
+    return bytes >= 4 || Load(data) == bits;
+  }
+
+ private:
+  template <class Unsigned>
+  [[nodiscard]] std::uint64_t Extend(const void* data) const {
+    const auto bits = Reflect::View{nullptr, data}.Load<Unsigned>();
+    return isSigned ? static_cast<std::uint64_t>(static_cast<std::make_signed_t<Unsigned>>(bits)) : bits;
+  }
+};
+
 struct Plan;
 
 struct Field {
@@ -42,7 +74,7 @@ struct Field {
 struct Plan {
   const Reflect::Type* type = nullptr;
   Shape shape = Shape::Unsupported;
-  Reflect::TypeCode code = Reflect::TypeCode::Object;
+  IntegerLayout integer;
   /// Field number n is at n - 1.
   std::vector<Field> fields;
   /// The members that a new value does not have at zero.

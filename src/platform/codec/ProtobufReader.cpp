@@ -1,7 +1,6 @@
 #include <fmt/core.h>
 #include <protozero/pbf_reader.hpp>
 
-#include <bit>
 #include <cstring>
 
 #include "platform/base/Utf.h"
@@ -23,12 +22,19 @@ WireType WireTypeOf(Shape shape) {
   return shape == Shape::Double ? WireType::fixed64 : WireType::length_delimited;
 }
 
-void Expect(const pbf_reader& in, const Plan& plan) {
-  if (in.wire_type() == WireTypeOf(plan.shape)) return;
-  throw FormatError(fmt::format("Protobuf field {} does not hold a {}.", in.tag(), plan.type->FullName()));
+[[noreturn]] void ThrowMismatch(std::uint32_t number, const Plan& plan) {
+  throw FormatError(fmt::format("Protobuf field {} does not hold a {}.", number, plan.type->FullName()));
 }
 
-std::string_view TakeDelimited(pbf_reader& in) {
+[[noreturn]] void ThrowOverflow(std::uint64_t bits, const Plan& plan) {
+  throw OverflowError(fmt::format("{} does not fit a {}.", bits, plan.type->FullName()));
+}
+
+void Expect(const pbf_reader& in, const Plan& plan) {
+  if (in.wire_type() != WireTypeOf(plan.shape)) ThrowMismatch(in.tag(), plan);
+}
+
+inline std::string_view TakeDelimited(pbf_reader& in) {
   const std::size_t left = in.length();
   const protozero::data_view view = in.get_view();
   // On 32-bit processors the library's own check lets lengths from 2 GiB pass.
@@ -44,23 +50,25 @@ void Skip(pbf_reader& in) {
   }
 }
 
-/// A 32-bit member keeps the low bits, as in every protobuf reader; a narrower one has to hold the whole number.
-void StoreVarint(std::uint64_t bits, Reflect::TypeCode code, MutableView target) {
-  Reflect::VisitScalar(code, [&]<class T>(std::type_identity<T>) {
-    if constexpr (std::is_integral_v<T>) {
-      const auto value = static_cast<T>(bits);
-      if (sizeof(T) < 4 && !std::is_same_v<T, bool> && static_cast<std::uint64_t>(value) != bits) {
-        throw OverflowError(fmt::format("{} does not fit a {}.", bits, target.type->FullName()));
-      }
-      target.Store(value);
-    }
-  });
+/// How often the current field comes in a row.
+std::size_t CountRun(pbf_reader in) {
+  const std::uint32_t key = in.tag_and_type();
+  std::size_t count = 0;
+  do {
+    Skip(in);
+    ++count;
+  } while (in.next() && in.tag_and_type() == key);
+  return count;
+}
+
+inline void StoreVarint(std::uint64_t bits, const Plan& plan, MutableView target) {
+  if (!plan.integer.Store(bits, target.data)) ThrowOverflow(bits, plan);
 }
 
 /// Gives a member the value that its absence stands for.
 void Clear(Place place, const Plan& plan, int depth = 0) {
   if (!place.Peek() || plan.shape == Shape::Unsupported) return;
-  if (plan.code == Reflect::TypeCode::Object && (plan.shape != Shape::Message || !place.holder->IsNullable())) {
+  if (plan.type->Code() == Reflect::TypeCode::Object && (plan.shape != Shape::Message || !place.holder->IsNullable())) {
     const MutableView value = place.Open();
     if (const auto* sequence = value.type->AsSequence()) sequence->Resize(value.data, 0);
     if (const auto* map = value.type->AsMap()) map->Clear(value.data);
@@ -76,12 +84,13 @@ void Clear(Place place, const Plan& plan, int depth = 0) {
 class Reader {
  public:
   void Body(std::string_view bytes, const Plan& plan, MutableView target) {
-    if (plan.shape == Shape::Unsupported) ThrowUnsupported(plan);
-    for (const Field* field : plan.preset)
-      field->member->Edit(target, [&](Place place) { Clear(place, *field->plan); });
+    if (plan.shape != Shape::Message) return Wrapped(bytes, plan, target);
+    if (!plan.preset.empty()) ClearPreset(plan, target);
     ForEachField(bytes, [&](pbf_reader& in) {
-      if (plan.shape != Shape::Message) return in.tag() == 1 ? Value(in, plan, target) : Skip(in);
-      return in.tag() <= plan.fields.size() ? Member(in, plan.fields[in.tag() - 1], target) : Skip(in);
+      if (in.tag() > plan.fields.size()) return Skip(in);
+      const Field& field = plan.fields[in.tag() - 1];
+      if (field.reach != Reach::Inline) return IndirectMember(in, field, target);
+      Value(in, *field.plan, {field.plan->type, static_cast<std::byte*>(target.data) + field.offset});
     });
   }
 
@@ -92,39 +101,51 @@ class Reader {
     --depth_;
   }
 
-  void Member(pbf_reader& in, const Field& field, MutableView owner) {
-    void* storage = static_cast<std::byte*>(owner.data) + field.offset;
-    if (field.reach == Reach::Inline) return Value(in, *field.plan, {field.plan->type, storage});
+  void Wrapped(std::string_view bytes, const Plan& plan, MutableView target) {
+    if (plan.shape == Shape::Unsupported) ThrowUnsupported(plan);
+    ForEachField(bytes, [&](pbf_reader& in) { return in.tag() == 1 ? Value(in, plan, target) : Skip(in); });
+  }
+
+  static void ClearPreset(const Plan& plan, MutableView target) {
+    for (const Field* field : plan.preset)
+      field->member->Edit(target, [&](Place place) { Clear(place, *field->plan); });
+  }
+
+  void IndirectMember(pbf_reader& in, const Field& field, MutableView owner) {
     if (field.plan->shape == Shape::Unsupported) ThrowUnsupported(*field.plan);
     const auto read = [&](Place place) {
       MutableView target = place.Open();
       const Plan& plan = field.plan->For(target);
       Value(in, plan, target);
     };
-    if (field.reach == Reach::Held) return read({&field.member->GetHolder(), storage});
+    if (field.reach == Reach::Held)
+      return read({&field.member->GetHolder(), static_cast<std::byte*>(owner.data) + field.offset});
     return field.member->CanWrite() ? field.member->Edit(owner, read) : Skip(in);
   }
 
-  void Value(pbf_reader& in, const Plan& plan, MutableView target) {
+  /// Most values are numbers, and a call would cost more than reading one does.
+  [[gnu::always_inline]] void Value(pbf_reader& in, const Plan& plan, MutableView target) {
     if (plan.shape == Shape::Repeated) return Items(in, plan, target);
     Expect(in, plan);
+    if (plan.shape == Shape::Float) return target.Store(in.get_fixed32());
+    if (plan.shape == Shape::Varint) return StoreVarint(in.get_uint64(), plan, target);
+    if (plan.shape == Shape::Double) return target.Store(in.get_fixed64());
+    if (plan.shape == Shape::Message) return Body(TakeDelimited(in), plan, target);
+    Delimited(TakeDelimited(in), plan, target);
+  }
+
+  void Delimited(std::string_view bytes, const Plan& plan, MutableView target) {
     switch (plan.shape) {
-      case Shape::Varint:
-        return StoreVarint(in.get_uint64(), plan.code, target);
-      case Shape::Float:
-        return target.Store(in.get_fixed32());
-      case Shape::Double:
-        return target.Store(in.get_fixed64());
       case Shape::Text:
-        return target.Store(ValidUtf8(TakeDelimited(in)));
+        return target.Store(ValidUtf8(bytes));
       case Shape::Bytes:
-        return target.Store(CopyOf(AsBytes(TakeDelimited(in))));
+        return target.Store(CopyOf(AsBytes(bytes)));
       case Shape::Printed:
-        return Printed(TakeDelimited(in), target);
+        return Printed(bytes, target);
       case Shape::Map:
-        return Entry(TakeDelimited(in), plan, target);
+        return Entry(bytes, plan, target);
       default:
-        return Body(TakeDelimited(in), plan, target);
+        ThrowUnsupported(plan);
     }
   }
 
@@ -136,7 +157,14 @@ class Reader {
   void Items(pbf_reader& in, const Plan& plan, MutableView target) {
     const bool isNumber = WireTypeOf(plan.item->shape) != WireType::length_delimited;
     if (isNumber && in.wire_type() == WireType::length_delimited) return Packed(in, plan, target);
-    plan.type->AsSequence()->Append(target.data, [&](Place place) { Item(in, *plan.item, place); });
+    const Reflect::Sequence& sequence = *plan.type->AsSequence();
+    const std::size_t first = sequence.Count(target.data);
+    const std::size_t end = first + CountRun(in);
+    sequence.Resize(target.data, end);
+    for (std::size_t i = first; i < end; ++i) {
+      if (i > first) in.next();
+      sequence.Edit(target.data, i, [&](Place place) { Item(in, *plan.item, place); });
+    }
   }
 
   /// We never pack numbers, but many writers do by default.
@@ -150,9 +178,8 @@ class Reader {
   static void TakePacked(std::string_view& bytes, const Plan& plan, MutableView target) {
     const char* next = bytes.data();
     if (plan.shape == Shape::Varint) {
-      StoreVarint(protozero::decode_varint(&next, next + bytes.size()), plan.code, target);
+      StoreVarint(protozero::decode_varint(&next, next + bytes.size()), plan, target);
     } else {
-      static_assert(std::endian::native == std::endian::little);
       const std::size_t size = plan.shape == Shape::Float ? sizeof(float) : sizeof(double);
       if (bytes.size() < size) throw protozero::end_of_buffer_exception();
       std::memcpy(target.data, next, size);

@@ -1,13 +1,11 @@
-#include <protozero/pbf_writer.hpp>
-
 #include "platform/codec/Protobuf.h"
+#include "platform/codec/ProtobufOutput.h"
 #include "platform/codec/ProtobufPlan.h"
 #include "platform/codec/ScalarText.h"
 
 namespace Codec::Protobuf {
 namespace {
 
-using protozero::pbf_writer;
 using Reflect::View;
 
 /// Whether a value at zero is left out. Items, and members that could have been null, are always written.
@@ -16,103 +14,104 @@ enum class Zero : bool { Write, Omit };
 class Writer {
  public:
   Bytes Finish(const Plan& plan, View value) && {
-    buffer_.reserve(kTypicalBytes);
-    pbf_writer out(buffer_);
-    Body(out, plan, value);
-    return CopyOf(AsBytes(buffer_));
+    Body(plan, value.data);
+    return std::move(out_).Finish();
   }
 
  private:
-  static constexpr std::size_t kTypicalBytes = 512;
-
-  void Body(pbf_writer& out, const Plan& plan, View value) {
-    if (plan.shape != Shape::Message) return Value(out, 1, plan, value, Zero::Write);
+  void Body(const Plan& plan, const void* value) {
+    if (plan.shape != Shape::Message) return Value(1, plan, value, Zero::Write);
     std::uint32_t number = 0;
-    for (const Field& field : plan.fields) Member(out, ++number, field, value);
+    for (const Field& field : plan.fields) {
+      const void* storage = static_cast<const std::byte*>(value) + field.offset;
+      ++number;
+      if (field.reach == Reach::Inline) {
+        Value(number, *field.plan, storage, Zero::Omit);
+      } else if (field.reach == Reach::Held) {
+        Member(number, field, field.member->GetHolder().Peek(storage));
+      } else if (field.member->CanRead()) {
+        field.member->Read({plan.type, value}, [&](View held) { Member(number, field, held); });
+      }
+    }
   }
 
-  void Member(pbf_writer& out, std::uint32_t number, const Field& field, View owner) {
-    const void* storage = static_cast<const std::byte*>(owner.data) + field.offset;
-    if (field.reach == Reach::Inline) return Value(out, number, *field.plan, {field.plan->type, storage}, Zero::Omit);
-    const Reflect::Holder& holder = field.member->GetHolder();
-    const auto write = [&](View value) {
-      if (!value) return;
-      const Plan& plan = field.plan->For(value);
-      Value(out, number, plan, value, holder.IsNullable() ? Zero::Write : Zero::Omit);
+  [[gnu::noinline]] void Member(std::uint32_t number, const Field& field, View value) {
+    if (!value) return;
+    const Plan& plan = field.plan->For(value);
+    Value(number, plan, value.data, field.member->GetHolder().IsNullable() ? Zero::Write : Zero::Omit);
+  }
+
+  /// Most values are numbers, and a call would cost more than writing one does.
+  [[gnu::always_inline]] void Value(std::uint32_t number, const Plan& plan, const void* data, Zero zero) {
+    const View value{plan.type, data};
+    const auto wanted = [zero](std::uint64_t bits) { return bits != 0 || zero == Zero::Write; };
+    // Floats go by their bits, so that -0 arrives as -0.
+    if (plan.shape == Shape::Float) {
+      if (const auto bits = value.Load<std::uint32_t>(); wanted(bits)) out_.Fixed(number, bits);
+    } else if (plan.shape == Shape::Varint) {
+      if (const auto bits = plan.integer.Load(data); wanted(bits)) out_.Varint(number, bits);
+    } else if (plan.shape == Shape::Message) {
+      Embedded(number, zero, [&] { Body(plan, data); });
+    } else {
+      OtherValue(number, plan, value, zero);
+    }
+  }
+
+  [[gnu::noinline]] void OtherValue(std::uint32_t number, const Plan& plan, View value, Zero zero) {
+    const auto delimited = [&](ByteView bytes) {
+      if (!bytes.empty() || zero == Zero::Write) out_.Delimited(number, bytes);
     };
-    if (field.reach == Reach::Held) return write(holder.Peek(storage));
-    if (field.member->CanRead()) field.member->Read(owner, write);
-  }
-
-  void Value(pbf_writer& out, std::uint32_t number, const Plan& plan, View value, Zero zero) {
-    const auto wanted = [zero](bool isZero) { return !isZero || zero == Zero::Write; };
     switch (plan.shape) {
-      case Shape::Varint:
-        if (const std::int64_t integer = value.ToInteger(); wanted(integer == 0)) out.add_int64(number, integer);
-        return;
-      // Floats go by their bits, so that -0 arrives as -0.
-      case Shape::Float:
-        if (const auto bits = value.Load<std::uint32_t>(); wanted(bits == 0)) out.add_fixed32(number, bits);
-        return;
       case Shape::Double:
-        if (const auto bits = value.Load<std::uint64_t>(); wanted(bits == 0)) out.add_fixed64(number, bits);
+        if (const auto bits = value.Load<std::uint64_t>(); bits != 0 || zero == Zero::Write) out_.Fixed(number, bits);
         return;
       case Shape::Text:
-        if (const auto& text = value.Get<std::string>(); wanted(text.empty())) out.add_string(number, text);
-        return;
+        return delimited(AsBytes(value.Get<std::string>()));
       case Shape::Bytes:
-        if (const auto bytes = AsText(value.Get<Bytes>()); wanted(bytes.empty()))
-          out.add_bytes(number, bytes.data(), bytes.size());
-        return;
+        return delimited(value.Get<Bytes>());
       case Shape::Printed:
-        return out.add_string(number, PrintScalar(value));
-      case Shape::Message:
-        return Embedded(out, number, zero, [&](pbf_writer& inner) { Body(inner, plan, value); });
+        return delimited(AsBytes(PrintScalar(value)));
       case Shape::Repeated:
-        return Items(out, number, plan, value);
+        return Items(number, plan, value.data);
       case Shape::Map:
-        return Entries(out, number, plan, value);
-      case Shape::Unsupported:
+        return Entries(number, plan, value.data);
+      default:
         ThrowUnsupported(plan);
     }
   }
 
-  void Items(pbf_writer& out, std::uint32_t number, const Plan& plan, View value) {
+  void Items(std::uint32_t number, const Plan& plan, const void* items) {
     const Reflect::Sequence& sequence = *plan.type->AsSequence();
-    const std::size_t count = sequence.Count(value.data);
-    for (std::size_t i = 0; i < count; ++i) Item(out, number, *plan.item, sequence.At(value.data, i).Peek());
+    const std::size_t count = sequence.Count(items);
+    for (std::size_t i = 0; i < count; ++i) Item(number, *plan.item, sequence.At(items, i).Peek());
   }
 
-  void Entries(pbf_writer& out, std::uint32_t number, const Plan& plan, View value) {
-    plan.type->AsMap()->ForEach(value.data, [&](Reflect::ConstPlace key, Reflect::ConstPlace item) {
-      Embedded(out, number, Zero::Write, [&](pbf_writer& entry) {
-        Item(entry, 1, *plan.key, key.Peek());
-        if (item.Peek()) Item(entry, 2, *plan.item, item.Peek());
+  void Entries(std::uint32_t number, const Plan& plan, const void* map) {
+    plan.type->AsMap()->ForEach(map, [&](Reflect::ConstPlace key, Reflect::ConstPlace item) {
+      Embedded(number, Zero::Write, [&] {
+        Item(1, *plan.key, key.Peek());
+        if (item.Peek()) Item(2, *plan.item, item.Peek());
       });
     });
   }
 
   /// Takes exactly one occurrence of the field, so a collection is wrapped in a message.
-  void Item(pbf_writer& out, std::uint32_t number, const Plan& declared, View item) {
+  void Item(std::uint32_t number, const Plan& declared, View item) {
     if (!item) throw NullReferenceError("An item that is null has no protobuf form.");
     const Plan& plan = declared.For(item);
-    if (!plan.IsCollection()) return Value(out, number, plan, item, Zero::Write);
-    Embedded(out, number, Zero::Write, [&](pbf_writer& inner) { Body(inner, plan, item); });
+    if (!plan.IsCollection()) return Value(number, plan, item.data, Zero::Write);
+    Embedded(number, Zero::Write, [&] { Body(plan, item.data); });
   }
 
-  void Embedded(pbf_writer& out, std::uint32_t number, Zero zero, auto writeBody) {
+  [[gnu::always_inline]] void Embedded(std::uint32_t number, Zero zero, auto writeBody) {
     if (++depth_ > kMaxDepth) ThrowTooDeep();
-    const std::size_t before = buffer_.size();
-    {
-      pbf_writer inner(out, number);
-      writeBody(inner);
-    }
-    // The library takes an empty message back out.
-    if (zero == Zero::Write && buffer_.size() == before) out.add_message(number, "", 0);
+    const Output::Opened message = out_.Open(number);
+    writeBody();
+    out_.Close(message, /*keepEmpty=*/zero == Zero::Write);
     --depth_;
   }
 
-  std::string buffer_;
+  Output out_;
   int depth_ = 0;
 };
 
