@@ -58,7 +58,9 @@ void CallSiteRpcAdapter<void>::OnRpcExecute(const Share::RPCModel& model) {
   const auto invoker = RPCS.Find(model);
   if (!invoker) return;
   if (!Context) return invoker->Invoke(model.pars);
-  Context->Post([invoker, pars = model.pars] { invoker->Invoke(pars); });
+  Context->Post([registered = std::weak_ptr(invoker), pars = model.pars] {
+    if (const auto still = registered.lock()) still->Invoke(pars);
+  });
 }
 
 }  // namespace Net::Adapter

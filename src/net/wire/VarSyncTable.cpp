@@ -87,12 +87,24 @@ void VarSyncTable::Insert(Entry entry, const Boxed& target) {
     NDebug::LogError(fmt::format("错误! 变量同步唯一id冲突, {}类的{}字段和{}类的{}字段id冲突!", owner.GetType()->Name(),
                                  taken->member->Name(), target.GetType()->Name(), entry.member->Name()));
   }
+  Publish(std::move(entries));
+}
+
+void VarSyncTable::Remove(const Boxed& target) {
+  const std::scoped_lock lock(accessMutex_, changeMutex_);
+  Entries entries = *Snapshot();
+  std::erase_if(entries, [&](const Entry& entry) { return entry.target.Refers(target); });
+  Publish(std::move(entries));
+}
+
+void VarSyncTable::Publish(Entries entries) {
   const std::lock_guard lock(mutex_);
   entries_ = std::make_shared<const Entries>(std::move(entries));
 }
 
 Bytes VarSyncTable::TakeChanges() {
   Bytes payload;
+  const std::lock_guard access(accessMutex_);
   const auto entries = Snapshot();
   for (const Entry& entry : *entries) {
     try {
@@ -105,6 +117,7 @@ Bytes VarSyncTable::TakeChanges() {
 }
 
 std::optional<std::uint16_t> VarSyncTable::Apply(ByteView payload) {
+  const std::lock_guard access(accessMutex_);
   const auto entries = Snapshot();
   for (Share::Segment segment(payload); segment.Remaining() > 0;) {
     const auto id = segment.ReadValue<std::uint16_t>();

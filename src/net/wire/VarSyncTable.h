@@ -17,6 +17,9 @@ class VarSyncTable {
   /// another member of a living object, is logged and left out.
   void Add(const Boxed& target);
 
+  /// For a target that is not shared, whose end the table cannot notice. It is not touched once this has returned.
+  void Remove(const Boxed& target);
+
   [[nodiscard]] int Count() const { return static_cast<int>(Snapshot()->size()); }
 
   /// The payload that carries every value changed since the last call; empty when none has. A member that fails to
@@ -35,9 +38,11 @@ class VarSyncTable {
   using Entries = std::vector<Entry>;
 
   void Insert(Entry entry, const Boxed& target);
+  void Publish(Entries entries);
   [[nodiscard]] std::shared_ptr<const Entries> Snapshot() const;
 
   std::recursive_mutex changeMutex_;
+  std::recursive_mutex accessMutex_;  // Held while members are read or written.
   mutable std::mutex mutex_;
   std::shared_ptr<const Entries> entries_ = std::make_shared<const Entries>();
 };

@@ -1,0 +1,155 @@
+#include <fmt/core.h>
+
+#include <limits>
+
+#include "containers/RandomHelper.h"
+#include "net/client/ClientBase.h"
+#include "net/protocol/NetCmd.h"
+#include "net/wire/Models.h"
+#include "net/wire/Payloads.h"
+#include "platform/codec/Protobuf.h"
+#include "serialization/BufferPool.h"
+
+namespace Net::Client {
+
+using namespace std::chrono_literals;
+using Share::NetCmd;
+using Share::RPCModel;
+
+void ClientBase::ReceiveLoop(const Guarded<std::shared_ptr<Os::Socket>>& source) {
+  Share::Segment buffer = Share::BufferPool::Take(Wire::kMaxDatagramBytes);
+  WhileConnected(0ms, [&] {
+    const auto socket = Present(source);
+    if (!socket->WaitReadable(1ms) || !ReceiveUpdate(*socket, buffer.Buffer())) return;
+    ++traffic.revdLoopNum;
+    while (Connected && !Os::StopRequested() && ReceiveUpdate(*socket, buffer.Buffer())) {
+    }
+  });
+  buffer.Dispose();
+}
+
+bool ClientBase::ReceiveUpdate(Os::Socket& socket, std::span<std::uint8_t> buffer) {
+  const auto received = ReceiveFrom(socket, buffer);
+  if (!received) return false;
+  const bool isTcp = socket.Kind() == Os::SocketKind::Tcp;
+  if (isTcp && received->empty()) throw Os::SocketError("The server has ended the stream.");
+  heart = 0;
+  traffic.SetRAC(static_cast<int>(received->size()));
+  ResolveBuffer(*received, isTcp);
+  return true;
+}
+
+std::optional<ByteView> ClientBase::ReceiveFrom(Os::Socket& socket, std::span<std::uint8_t> buffer) {
+  const auto count = socket.Receive(buffer);
+  return count ? std::optional<ByteView>(buffer.first(*count)) : std::nullopt;
+}
+
+void ClientBase::ResolveBuffer(ByteView buffer, bool /*isTcp*/) {
+  if (const auto body = Wire::OpenDatagram(buffer, frame, std::bind_front(&ClientBase::OnCRC, this))) DataHandle(*body);
+}
+
+bool ClientBase::OnCRC(int index, std::uint8_t crcCode) { return Wire::VerifyCheckPair(CRCCode, index, crcCode); }
+
+void ClientBase::DataHandle(ByteView body) {
+  Wire::ReadBody(body, Wire::End::Client, [this](const Wire::Record& record) {
+    if (Os::StopRequested()) return false;  // A handler has closed the connection that these records came by.
+    RPCModel model = Wire::ToModel(record);
+    if (record.kernel && !Wire::Decode(model, OnDeserializeRPC(record.payload))) return false;
+    RPCDataHandle(model);
+    return true;
+  });
+}
+
+void ClientBase::RPCDataHandle(const RPCModel& model) {
+  ++traffic.resolveAmount;
+  const ByteView payload = model.Payload();
+  switch (model.cmd) {
+    case NetCmd::CallRpc:
+    case NetCmd::Local:
+    case NetCmd::LocalRT:
+    case NetCmd::Scene:
+    case NetCmd::SceneRT:
+    case NetCmd::Notice:
+    case NetCmd::NoticeRT:
+    case NetCmd::ThreadRpc:
+      return model.kernel ? OnRPCExecute(model) : InvokeOnRevdBufferHandle(model);
+    case NetCmd::SendHeartbeat:
+      return Send(NetCmd::RevdHeartbeat, Bytes());
+    case NetCmd::RevdHeartbeat:
+      return heart.store(0);
+    case NetCmd::ExceededNumber:
+      return networkState.store(Share::NetworkState::ExceededNumber);
+    case NetCmd::BlockConnection:
+      return networkState.store(Share::NetworkState::BlockConnection);
+    case NetCmd::ReliableTransport:
+      return ReceiveChunk(payload);
+    case NetCmd::ReliableCallback:
+    case NetCmd::TakeFrame:
+    case NetCmd::TakeFrameList:
+      return sender_.TakeFeedback(model.cmd, payload);
+    case NetCmd::ReliableCallbackClear:
+      return NDebug::LogError(
+          "可靠传输被清洗, 有可能是你的StackBufferSize和StackNumberMax属性设置的太小, 而数据过大导致!");
+    case NetCmd::SwitchPort:
+      return OnSwitchOrder(model.pars);
+    case NetCmd::Identify:
+      return TakeIdentity(payload);
+    case NetCmd::OperationSync:
+      return InvokeOnOperationSync(OnDeserializeOPT(payload));
+    case NetCmd::FillFrame:
+      return InvokeFillFrame(Codec::Protobuf::Decode<List<Share::OperationList>>(payload));
+    case NetCmd::Ping:
+      return rPCModels.Enqueue(RPCModel(NetCmd::PingCallback, CopyOf(payload), model.kernel));
+    case NetCmd::PingCallback:
+      return OnPingReply(payload);
+    case NetCmd::P2P:
+      return InvokeContext([this, peer = Wire::ParseEndPoint(payload)] { OnP2PCallback(peer); });
+    case NetCmd::VarSync:
+      return ReceiveVariables(payload);
+    default:
+      return InvokeOnRevdBufferHandle(model);
+  }
+}
+
+void ClientBase::ReceiveChunk(ByteView payload) {
+  const std::lock_guard lock(receiverMutex_);
+  receiver_.Receive(payload, Clock::Steady().Now(), {MTU, currRto, MaxPendingBytes},
+                    {.reply = [this](std::uint8_t cmd, Bytes reply) { Send(cmd, std::move(reply)); },
+                     .progress = [this](int done, int total) { InvokeRevdRTProgress(done, total); },
+                     .deliver = [this](ByteView body) { DataHandle(body); }});
+}
+
+void ClientBase::TakeIdentity(ByteView payload) {
+  Wire::Identity identity = Wire::ParseIdentity(payload);
+  Identify = std::move(identity.text);
+  UID = identity.uid;  // Last, since this is what others wait for.
+}
+
+void ClientBase::ReceiveVariables(ByteView payload) {
+  if (const auto unknownId = varSyncInfos.Apply(payload)) {
+    NDebug::LogWarning(
+        fmt::format("未定义同步变量ID={0}, 请定义或收集同步变量, 使用ClientManager.I.client.AddRpcHandle(xxx)方法收集!",
+                    *unknownId));
+  }
+}
+
+void ClientBase::InvokeOnRevdBufferHandle(const RPCModel& model) {
+  InvokeContext([this, model] { OnRevdBufferHandle(model); });
+}
+
+void ClientBase::InvokeRevdRTProgress(int currValue, int dataCount) {
+  if (OnRevdRTProgress) InvokeContext([=, this] { OnRevdRTProgress(Wire::ProgressOf(currValue, dataCount)); });
+}
+
+std::filesystem::path ClientBase::SpillPathIn(const std::filesystem::path& folder) {
+  return folder / fmt::format("rtTemp{}.tmp", Share::RandomHelper::Range(0, std::numeric_limits<std::int32_t>::max()));
+}
+
+void ClientBase::SpillInto(const std::filesystem::path& folder) {
+  const std::filesystem::path fresh = SpillPathIn(folder);
+  const std::lock_guard lock(receiverMutex_);
+  // The file is never deleted, so one serves all of a client's connections.
+  if (receiver_.Spill().Path().parent_path() != fresh.parent_path()) receiver_.Spill().SetPath(fresh);
+}
+
+}  // namespace Net::Client

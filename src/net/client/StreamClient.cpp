@@ -1,0 +1,107 @@
+#include "net/client/StreamClient.h"
+
+#include <fmt/core.h>
+
+namespace Net::Client {
+
+using namespace std::chrono_literals;
+
+ClientBase::Task StreamClient::ConnectResult(const std::string& host, int port, int localPort, ConnectCallback result) {
+  const auto handshake = [=, this](Attempt attempt) {
+    try {
+      OpenAfresh(host, port, localPort);
+      return IfCurrent(attempt, [this] { Connected = true; }) && AwaitIdentity(attempt);
+    } catch (const Error& error) {
+      if (IsCurrent(attempt)) LogConnectFailure(std::string("连接错误:") + error.what());
+      return false;
+    }
+  };
+  return RunHandshake(handshake, std::move(result));
+}
+
+void StreamClient::OpenAfresh(const std::string& host, int port, int localPort) {
+  CloseSockets();
+  ResetChannel();
+  UID = 0;
+  OpenSocket(host, port, localPort);
+}
+
+// The workers start only afterwards, so that a failure leaves none behind.
+bool StreamClient::AwaitIdentity(Attempt attempt) {
+  const auto stream = Present(SocketFor(0, /*reliable=*/true));
+  const TimePoint deadline = Clock::Steady().Now() + kHandshakeTimeout;
+  Bytes buffer(Wire::kMaxDatagramBytes);
+  while (UID == 0 && IsCurrent(attempt) && !Os::StopRequested()) {
+    if (Clock::Steady().Now() >= deadline) throw IoError("uid赋值失败!");
+    try {
+      if (stream->WaitReadable(10ms)) ReceiveUpdate(*stream, buffer);
+    } catch (const Os::SocketError&) {
+      throw;
+    } catch (const std::exception& error) {
+      NetworkException(error);
+    }
+  }
+  return UID != 0;
+}
+
+void StreamClient::StartupThread() { StartWorkers("SendDataHandle"); }
+
+void StreamClient::ResetChannel() {
+  ClientBase::ResetChannel();
+  const std::lock_guard lock(splitterMutex_);
+  splitter_.Reset();
+  splitter_.Spill().SetPath(SpillPathIn(persistentDataPath));
+  spillUid_ = 0;
+}
+
+void StreamClient::SendRTDataHandle() { SendDataHandle(rtRPCModels, /*reliable=*/true); }
+
+void StreamClient::WriteDataBody(Bytes& stream, Wire::ModelQueue& models, int count, bool reliable) {
+  if (!reliable) return ClientBase::WriteDataBody(stream, models, count, reliable);
+  WritePackets(stream, models, count, reliable, Wire::PacketLimits::Stream(frame));
+}
+
+void StreamClient::SendByteData(ByteView buffer, bool reliable) {
+  try {
+    // Half a packet would put the server out of step, so a stall ends the connection.
+    if (!Present(SocketFor(buffer.size(), reliable))->SendAll(buffer))
+      throw Os::SocketError("The server takes no data.");
+  } catch (const Os::SocketError&) {
+    OnSendErrorHandle(buffer, reliable);
+    throw;
+  }
+  traffic.CountSent(buffer.size());
+}
+
+void StreamClient::ResolveBuffer(ByteView buffer, bool isTcp) {
+  if (!isTcp) return ClientBase::ResolveBuffer(buffer, isTcp);
+  std::unique_lock lock(splitterMutex_);
+  Wire::FirstFailure failure;
+  failure.Run([&] { Split(buffer); });
+  if (splitter_.IsBroken()) throw Os::SocketError("The stream cannot be read any further.");
+  failure.Rethrow();
+  const bool awaitsMore = splitter_.PendingReads() > 0 && buffer.size() < Wire::kMaxDatagramBytes;
+  lock.unlock();
+  if (awaitsMore) Os::Sleep(1ms);  // Lets more arrive, since a packet may take only so many reads.
+}
+
+void StreamClient::Split(ByteView read) {
+  const auto deliver = [this](ByteView body) {
+    DataHandle(body);
+    NameSpillFile();
+  };
+  splitter_.Feed(read, {frame, StackBufferSize, StackNumberMax, badHeadText_},
+                 {.check = [this](int index, std::uint8_t code) { return OnCRC(index, code); },
+                  .deliver = deliver,
+                  .progress = [this](int done, int total) { InvokeRevdRTProgress(done, total); },
+                  .skipped = [] {}});
+}
+
+// Only between packets, when the file holds nothing.
+void StreamClient::NameSpillFile() {
+  if (UID == spillUid_) return;
+  spillUid_ = UID;
+  splitter_.Spill().SetPath(persistentDataPath.Get() / fmt::format("c{}.stream", spillUid_));
+}
+
+}  // namespace Net::Client
