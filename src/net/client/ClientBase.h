@@ -80,6 +80,9 @@ class ClientBase : public ClientSettings,
   /// Runs `action` on the main thread, unless the client has been destroyed by then.
   void InvokeContext(Action action);
 
+  /// Turns false when the client is destroyed, for those who keep a plain pointer to it.
+  [[nodiscard]] std::shared_ptr<const std::atomic<bool>> Alive() const { return alive_; }
+
   /// Looks for a server on the local network, for up to five seconds.
   Task Broadcast(DiscoveryCallback result);
   Task Broadcast(int port, DiscoveryCallback result);

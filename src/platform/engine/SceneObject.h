@@ -15,7 +15,7 @@ namespace Host {
 /// Whether a search looks below objects that are switched off.
 enum class Search { ActiveOnly, IncludeInactive };
 
-/// What an object keeps when it gets another parent.
+/// Which position and rotation an object keeps when it gets another parent. Its local scale always stays.
 enum class Keep { WorldPose, LocalPose };
 
 /// A node of the hierarchy: a name, a pose relative to its parent, components and children. A tree that is not in the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Scene.h"
+#include "platform/reflect/List.h"
 
 namespace Net::Component {
 
@@ -37,7 +38,7 @@ class SingleCasePanel : public SingleCase<T> {
  public:
   Host::Ref<ITEM> item;
   Host::Ref<Host::SceneObject> root;
-  std::vector<Host::Ref<ITEM>> items;
+  List<Host::Ref<ITEM>> items;
 };
 
 }  // namespace Net::Component
