@@ -34,12 +34,16 @@ void Expect(const pbf_reader& in, const Plan& plan) {
   if (in.wire_type() != WireTypeOf(plan.shape)) ThrowMismatch(in.tag(), plan);
 }
 
+/// The library's own `get_view` cuts a length to 32 bits, and on a 32-bit processor lets those from 2 GiB pass.
 inline std::string_view TakeDelimited(pbf_reader& in) {
-  const std::size_t left = in.length();
-  const protozero::data_view view = in.get_view();
-  // On 32-bit processors the library's own check lets lengths from 2 GiB pass.
-  if (view.size() > left) throw protozero::end_of_buffer_exception();
-  return {view.data(), view.size()};
+  const protozero::data_view rest = in.data();
+  const char* begin = rest.data();
+  const char* const end = begin + rest.size();
+  const std::uint64_t length = protozero::decode_varint(&begin, end);
+  if (length > static_cast<std::size_t>(end - begin)) throw protozero::end_of_buffer_exception();
+  const auto size = static_cast<std::size_t>(length);
+  in = pbf_reader(begin + size, static_cast<std::size_t>(end - begin) - size);
+  return {begin, size};
 }
 
 void Skip(pbf_reader& in) {
