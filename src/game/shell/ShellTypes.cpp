@@ -1,9 +1,12 @@
 #include "game/shell/ShellTypes.h"
 
 #include "game/shell/AudioManager.h"
+#include "game/shell/ClientManager.h"
 #include "game/shell/GlobalData.h"
 #include "game/shell/MainProjectCall.h"
 #include "game/shell/Resolution.h"
+#include "game/shell/SerializeAdapter.h"
+#include "net/client/components/ComponentTypes.h"
 #include "platform/app/AppTypes.h"
 #include "platform/reflect/Registry.h"
 
@@ -36,5 +39,8 @@ void GlobalData::Describe(Reflect::TypeBuilder<GlobalData>& type) {
 void RegisterShellTypes() {
   App::RegisterAppTypes();
   Audio::RegisterAudioTypes();
+  Net::Client::RegisterClientTypes();
+  Net::Component::RegisterComponentTypes();
   Reflect::Register<Camps, GlobalData, AudioManager, MainProjectCall, Resolution>("Shell");
+  Reflect::Register<Net::Component::ClientManager, Net::Component::SerializeAdapter>("Shell");
 }
