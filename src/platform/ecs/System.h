@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <typeindex>
 #include <vector>
 
@@ -27,7 +28,8 @@ struct Ordering {
 };
 
 /// Logic that a world owns and a group runs, on the main thread. Made by `World::GetOrCreateSystem`.
-class System {
+/// A script may hold on to one beyond the end of its world, and can then still use its plain members.
+class System : public std::enable_shared_from_this<System> {
  public:
   System() = default;
   System(const System&) = delete;

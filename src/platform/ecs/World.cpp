@@ -58,7 +58,7 @@ System* World::FindSystem(const std::type_info& type) const {
   return found != systems_.end() ? found->get() : nullptr;
 }
 
-System& World::Adopt(std::unique_ptr<System> system) {
+System& World::Adopt(std::shared_ptr<System> system) {
   if (disposed_) throw ObjectDisposedError("The world \"" + name_ + "\" is disposed.");
   System& adopted = *systems_.emplace_back(std::move(system));
   adopted.world_ = this;

@@ -44,7 +44,7 @@ class World {
   template <std::derived_from<System> T>
   T& GetOrCreateSystem() {
     T* existing = FindSystem<T>();
-    return existing != nullptr ? *existing : static_cast<T&>(Adopt(std::make_unique<T>()));
+    return existing != nullptr ? *existing : static_cast<T&>(Adopt(std::make_shared<T>()));
   }
 
   /// Gets or creates a group and some systems, in this order, and makes the systems members of the group.
@@ -60,13 +60,13 @@ class World {
 
  private:
   [[nodiscard]] System* FindSystem(const std::type_info& type) const;
-  System& Adopt(std::unique_ptr<System> system);
+  System& Adopt(std::shared_ptr<System> system);
   void LeaveMainLoop();
 
   std::string name_;
   bool disposed_ = false;
   EntityManager entities_;
-  std::vector<std::unique_ptr<System>> systems_;
+  std::vector<std::shared_ptr<System>> systems_;
   Handler<> stepHandler_;  // Of the default world; it owns that world.
 };
 
