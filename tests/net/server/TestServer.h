@@ -5,6 +5,7 @@
 
 #include "net/protocol/NetCmd.h"
 #include "net/server/ServerBase.h"
+#include "support/Journal.h"
 #include "support/ServerSandbox.h"
 #include "support/WaitUntil.h"
 #include "support/WirePeer.h"
@@ -13,6 +14,7 @@ namespace Net::Server {
 
 using Share::NetCmd;
 using Share::RPCModel;
+using Testing::Journal;
 using Testing::Pack;
 using Testing::RecordOf;
 using Testing::WaitUntil;
@@ -20,24 +22,6 @@ using Testing::WirePeer;
 
 using PlainScene = NetScene<NetPlayer>;
 using PlainServer = ServerBase<NetPlayer, PlainScene>;
-
-/// Notes, in order and from any thread, what a test's hooks have seen.
-class Journal {
- public:
-  void Note(std::string entry) {
-    const std::lock_guard lock(mutex_);
-    entries_.push_back(std::move(entry));
-  }
-
-  [[nodiscard]] std::vector<std::string> Take() {
-    const std::lock_guard lock(mutex_);
-    return std::exchange(entries_, {});
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::string> entries_;
-};
 
 /// A server whose heartbeat passes and scene ticks are the test's to make, and whose traffic counters keep counting
 /// unless somebody listens to them.

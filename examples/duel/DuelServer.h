@@ -1,0 +1,82 @@
+#pragma once
+
+#include "net/protocol/RPCFun.h"
+#include "net/server/ServerBase.h"
+#include "platform/reflect/Registry.h"
+
+namespace Duel {
+
+using namespace Net::Server;
+using namespace Net::Share;
+
+struct Fighter : NetPlayer {
+  static void Describe(Reflect::TypeBuilder<Fighter>& type) {
+    type.LiveClass("Duel.Fighter").Field("seat", &Fighter::seat, VarSync{.id = 1});
+  }
+
+  std::atomic<int> seat = -1;  // Reaches the client whenever it changes.
+};
+
+/// Once both seats are taken, sends one list a tick, empty ones too, numbered from 0.
+class Ring : public NetScene<Fighter> {
+ public:
+  Ring() : NetScene(2) {}
+
+  void OnOperationSync(Fighter& sender, const OperationList& list) override {
+    for (Operation operation : list.Entries()) {
+      operation.PID = static_cast<std::uint8_t>(sender.seat);
+      if (IsFull()) AddOperation(operation);
+    }
+  }
+
+  void Update(ServerSender& server, std::uint8_t cmd) override {
+    if (IsFull()) Relay(server, cmd, OperationList(frame++, operations.GetRemoveRange(0, Split).value()));
+  }
+};
+
+class DuelServer : public ServerBase<Fighter, Ring> {
+ public:
+  DuelServer() { Reflect::Register<DuelServer>("Duel"); }
+  ~DuelServer() override { Close(); }
+
+  static void Describe(Reflect::TypeBuilder<DuelServer>& type) {
+    type.LiveClass("Duel.DuelServer")
+        .Method("Join", &DuelServer::Join, Rpc(NetCmd::SafeCall))
+        .Method("FillFrame", &DuelServer::FillFrame, Rpc(NetCmd::SafeCall));
+  }
+
+ private:
+  bool OnUnClientRequest(Fighter& client, const RPCModel& request) override {
+    if (request.func != "Login" || request.pars.empty()) return false;
+    client.playerID = request.pars[0].ToString();
+    return true;
+  }
+
+  void Join(Fighter& caller, const std::string& name) {
+    const std::lock_guard lock(seatingMutex_);
+    CreateScene(name);
+    const auto ring = Scenes[name];
+    if (ring->IsFull() || IsHasScene(caller.sceneID)) return SendRT(caller, "Refused", name);
+    caller.seat = ring->SceneNumber();
+    JoinScene(caller, name);
+  }
+
+  void FillFrame(Fighter& caller, std::uint16_t firstMissing) {
+    if (const auto ring = caller.Scene()) {
+      SendRT(caller, NetCmd::FillFrame, Codec::Protobuf::Encode(ring->OperationLists(firstMissing)));
+    }
+  }
+
+  void OnRemoveClient(Fighter& client) override {
+    const std::lock_guard lock(seatingMutex_);
+    RemoveScene(client.sceneID);
+  }
+
+  void SceneUpdateHandle() override {
+    for (TimePoint due = Clock::Steady().Now(); Os::SleepUntil(due += std::chrono::milliseconds(33));) UpdateScenes();
+  }
+
+  std::mutex seatingMutex_;
+};
+
+}  // namespace Duel

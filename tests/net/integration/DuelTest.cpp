@@ -1,0 +1,60 @@
+#include <gmock/gmock.h>
+
+#include "duel/DuelServer.h"
+#include "net/client/UdpClient.h"
+#include "platform/os/File.h"
+#include "support/ServerSandbox.h"
+#include "support/UdpProxy.h"
+#include "support/WaitUntil.h"
+
+namespace Duel {
+namespace {
+
+using Testing::WaitUntil;
+
+std::string TextOf(const std::string& path) { return std::string(AsText(Os::ReadFile(SOURCE_FOLDER "/" + path))); }
+
+TEST(DuelExample, IsWhatItsPageShows) {
+  const std::string page = TextOf("docs/server.md");
+  for (const std::string file : {"DuelServer.h", "main.cpp", "CMakeLists.txt"}) {
+    EXPECT_NE(page.find(TextOf("examples/duel/" + file) + "```"), std::string::npos) << file;
+  }
+}
+
+TEST(DuelExample, BothFightersGetEveryListEvenWhenSomeAreLost) {
+  const Testing::ServerSandbox sandbox;
+  DuelServer server;
+  server.CreateScene("ring")->SendOperationReliable = false;
+  const Testing::UdpProxy proxy(sandbox.StartOnLoopback(server), {.name = "Lossy", .lossPercent = 20}, /*seed=*/7);
+
+  const auto mainThread = std::make_shared<Os::MainThreadContext>();
+  Os::MainThreadContext::SetCurrent(mainThread);
+  Net::Client::UdpClient ann(/*useMainThread=*/true), bob(/*useMainThread=*/true);
+  const auto runUntil = [&](auto condition) { return WaitUntil([&] { return mainThread->RunPosted(), condition(); }); };
+  for (auto* client : {&ann, &bob}) {
+    client->Connect("127.0.0.1", proxy.Port());
+    ASSERT_TRUE(runUntil([&] { return client->Connected.load(); }));
+    client->SendRT("Login", client == &ann ? "Ann" : "Bob");
+    client->SendRT("Join", "ring");
+    ASSERT_TRUE(runUntil([&] { return server["ring"]->SceneNumber() == (client == &ann ? 1 : 2); }));
+  }
+
+  bob.AddOperation(Operation(7));
+  const auto sawBobsMove = [](const OperationList& list) {
+    return !list.Entries().empty() && list.Entries()[0].PID == 1;
+  };
+  for (auto* client : {&ann, &bob}) {
+    ASSERT_TRUE(
+        runUntil([&] { return client->Frame > 30 && std::ranges::count_if(client->Snapshots, sawBobsMove) == 1; }));
+    for (std::size_t i = 0; i < client->Snapshots.size(); ++i) ASSERT_EQ(client->Snapshots[i].frame, i);
+  }
+  EXPECT_TRUE(sandbox.log.Has("帧错误"));
+
+  server.RemoveClient(*server.Players["Ann"]);
+  EXPECT_FALSE(server.IsHasScene("ring"));
+  for (auto* client : {&ann, &bob}) client->Close(/*await=*/false, 0);
+  Os::MainThreadContext::SetCurrent(nullptr);
+}
+
+}  // namespace
+}  // namespace Duel
