@@ -11,9 +11,11 @@ int main(int argc, char** argv) {
   }
   try {
     const std::filesystem::path folder = argv[1];
-    std::filesystem::create_directories(folder);
     for (const auto& [name, sounds] : Synth::ComposeBanks()) {
-      Os::ReplaceFile(folder / (name + ".bytes"), Audio::WriteBank(sounds));
+      using enum std::filesystem::perms;
+      const std::filesystem::path file = folder / (name + ".bytes");
+      Os::ReplaceFile(file, Audio::WriteBank(sounds));
+      std::filesystem::permissions(file, owner_read | owner_write | group_read | others_read);
     }
   } catch (const std::exception& error) {
     std::cerr << "soundbanks: " << error.what() << '\n';

@@ -19,9 +19,7 @@ SkinGM& SkinGM::Instance() {
 }
 
 Task<> SkinGM::InitAsync(List<std::shared_ptr<TolkServer::Models::RoomPlayerInfo>> roomPlayerInfos) {
-  for (const auto& [pID, parts] : _SkinCollection) {
-    for (const auto& part : parts) part->DisposeAsync();
-  }
+  for (const auto& [pID, parts] : _SkinCollection) ClearSkin(pID);
   _SkinCollection.clear();
   for (const auto& player : roomPlayerInfos) {
     if (!player) throw NullReferenceError();
@@ -39,6 +37,10 @@ void SkinGM::SetSkin(std::uint8_t pID, std::int32_t skinID, Host::SceneObject& f
   for (const auto& part : ReplaceParts(pID)) part->Init(pID, skinID, followNode.layer, followNode);
 }
 
+void SkinGM::ClearSkin(std::uint8_t pID) {
+  for (const auto& part : std::exchange(_SkinCollection[pID], {})) part->DisposeAsync();
+}
+
 SkinGM::SkinBase* SkinGM::FindPart(std::uint8_t pID, std::type_index type) const {
   const auto skin = _SkinCollection.find(pID);
   if (skin == _SkinCollection.end()) return nullptr;
@@ -50,9 +52,7 @@ SkinGM::SkinBase* SkinGM::FindPart(std::uint8_t pID, std::type_index type) const
 }
 
 SkinGM::Parts SkinGM::ReplaceParts(std::uint8_t pID) {
-  Parts& parts = _SkinCollection[pID];
-  for (const auto& part : parts) part->DisposeAsync();
-  parts = OneOfEach<SkinModel, SkinMotionTrail, SkinFOCOENERGIA, SkinPlay, SkinTakeOff, SkinCollision, SkinDoubleHit,
-                    SkinFlash>();
-  return parts;
+  ClearSkin(pID);
+  return _SkinCollection[pID] = OneOfEach<SkinModel, SkinMotionTrail, SkinFOCOENERGIA, SkinPlay, SkinTakeOff,
+                                          SkinCollision, SkinDoubleHit, SkinFlash>();
 }

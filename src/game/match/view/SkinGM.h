@@ -35,6 +35,9 @@ class SkinGM {
   /// For a preview: the parts appear later, under `followNode` and on its layer.
   void SetSkin(std::uint8_t pID, std::int32_t skinID, Host::SceneObject& followNode);
 
+  /// Disposes of the player's parts, if it has any.
+  void ClearSkin(std::uint8_t pID);
+
   /// Null for a player without a skin. The part may still be loading, and is good until that player's skin changes.
   template <class SkinType>
   [[nodiscard]] SkinType* GetSkin(std::uint8_t pID) const {

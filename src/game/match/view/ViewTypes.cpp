@@ -2,8 +2,15 @@
 
 #include "game/match/view/BearingIndicatorGM.h"
 #include "game/match/view/CameraTarget.h"
+#include "game/match/view/DebugUI.h"
+#include "game/match/view/LACanvas.h"
+#include "game/match/view/LAItemNodeGM.h"
+#include "game/match/view/PingView.h"
+#include "game/match/view/PlayersShow.h"
+#include "game/match/view/PlayersShowGM.h"
 #include "platform/engine/EngineTypes.h"
 
+using Reflect::Scripted;
 using Reflect::TypeBuilder;
 
 void CameraCfg::Describe(TypeBuilder<CameraCfg>& type) {
@@ -31,7 +38,42 @@ void BearingIndicatorGM::Describe(TypeBuilder<BearingIndicatorGM>& type) {
       .Field("_ParameterTemplates", &BearingIndicatorGM::_ParameterTemplates);
 }
 
+void PingView::Describe(TypeBuilder<PingView>& type) { type.LiveClass("PingView").Base<Host::Component>(); }
+
+void DebugUI::Describe(TypeBuilder<DebugUI>& type) {
+  type.LiveClass("DebugUI").Base<Host::Component>().Method("AddCount", &DebugUI::AddCount);
+}
+
+void LACanvas::Describe(TypeBuilder<LACanvas>& type) {
+  const auto instance = [] { return Instance; };
+  const auto setInstance = [](Host::Ref<LACanvas> value) { Instance = std::move(value); };
+  type.LiveClass("LACanvas", Scripted())
+      .Base<Host::Component>()
+      .StaticProperty("Instance", instance, setInstance)
+      .Method("RegisterLayerItems", &LACanvas::RegisterLayerItems)
+      .Method("WriteOffLayerItems", &LACanvas::WriteOffLayerItems)
+      .Method("GetLaNode", &LACanvas::GetLaNode);
+}
+
+void LAItemNodeGM::Describe(TypeBuilder<LAItemNodeGM>& type) { type.LiveClass("LAItemNodeGM").Base<Host::Component>(); }
+
+void PlayersShow::Describe(TypeBuilder<PlayersShow>& type) { type.LiveClass("PlayersShow").Base<Host::Component>(); }
+
+void PlayersShowGM::Describe(TypeBuilder<PlayersShowGM>& type) {
+  type.LiveClass("PlayersShowGM", Scripted())
+      .Base<Host::Component>()
+      .StaticProperty("Instance", Instance, nullptr)
+      .StaticProperty("I", I, nullptr)
+      .Method("Init", &PlayersShowGM::Init)
+      .Method("OnOffPlayersShow", &PlayersShowGM::OnOffPlayersShow)
+      .Method("InitSkinShow", &PlayersShowGM::InitSkinShow)
+      .Method("Get_CameraRenderTexture", &PlayersShowGM::Get_CameraRenderTexture)
+      .Method("Get_SkinCameraCameraRenderTextures", &PlayersShowGM::Get_SkinCameraCameraRenderTextures);
+}
+
 void RegisterViewTypes() {
   Audio::RegisterAudioTypes();
-  Reflect::Register<CameraTarget, BearingIndicatorGM>("Match");
+  RegisterPointerHelperTypes();
+  Reflect::Register<CameraTarget, BearingIndicatorGM, PingView, DebugUI>("Match");
+  Reflect::Register<LACanvas, LAItemNodeGM, PlayersShow, PlayersShowGM>("Match");
 }
