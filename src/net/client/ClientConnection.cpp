@@ -95,7 +95,9 @@ void ClientBase::LoseConnection(const std::string& logged) {
   if (!Connected.exchange(false)) return;
   sender_.Reset();
   DropQueued();
-  EnterState(State::ConnectLost);
+  // A disconnect causes a loss, which must not take the place of its event.
+  if (networkState != State::Disconnect) networkState = State::ConnectLost;
+  SetNetworkState(State::ConnectLost);
   NDebug::LogError(logged);
 }
 

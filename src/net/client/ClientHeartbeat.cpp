@@ -89,6 +89,7 @@ void ClientBase::OnReconnectResult(bool connected, int maxFrequency) {
   currFrequency = 0;
   heart = 0;
   if (connected) {
+    IsFillFrame = true;  // The answer to an earlier request has gone with its connection.
     EnterState(State::Reconnect);
     NDebug::Log("重连成功...");
   } else {

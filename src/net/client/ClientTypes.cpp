@@ -22,6 +22,13 @@ void Describe(Reflect::TypeBuilder<RTOMode>& type) {
       .Enumerator("Fixed", RTOMode::Fixed);
 }
 
+void Describe(Reflect::TypeBuilder<RTProgress>& type) {
+  type.Record("Net.Share.RTProgress", Reflect::Scripted())
+      .Field("progress", &RTProgress::progress)
+      .Property(
+          "state", [](const RTProgress& self) { return static_cast<int>(self.state); }, nullptr);
+}
+
 }  // namespace Net::Share
 
 namespace Net::Client {
@@ -67,6 +74,8 @@ void DescribeEvents(Builder& type) {
       .Field("OnRevdBufferHandle", &ClientBase::OnRevdBufferHandle)
       .Field("OnNetworkDataTraffic", &ClientBase::OnNetworkDataTraffic)
       .Field("OnOperationSync", &ClientBase::OnOperationSync)
+      .Field("OnRevdRTProgress", &ClientBase::OnRevdRTProgress)
+      .Field("OnSendRTProgress", &ClientBase::OnSendRTProgress)
       .Field("OnPingCallback", &ClientBase::OnPingCallback)
       .Field("StateChangeEvent", &ClientBase::StateChangeEvent)
       .Field("OnSwitchPortHandle", &ClientBase::OnSwitchPortHandle)
@@ -112,6 +121,8 @@ void DescribeCalls(Builder& type) {
       .Method("BindMask", [](ClientBase& self, std::uint16_t mask, Name name) { self.RpcMaskDic().Bind(mask, name); })
       .Method("FindMask", [](ClientBase& self, std::uint16_t mask) { return self.RpcMaskDic().Find(mask); })
       .Method("AddRevdBuffer", &ClientBase::AddRevdBuffer)
+      .Method("Call", [](ClientBase& self, Name func, Name callbackFunc, int delay,
+                         Parameters pars) { return self.Call(func, callbackFunc, delay, std::move(pars)).get(); })
       .Method("Send", [](ClientBase& self, std::uint16_t mask, Parameters pars) { self.Send(mask, std::move(pars)); })
       .Method("SendRT",
               [](ClientBase& self, std::uint16_t mask, Parameters pars) { self.SendRT(mask, std::move(pars)); });

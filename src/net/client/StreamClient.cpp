@@ -64,8 +64,7 @@ void StreamClient::WriteDataBody(Bytes& stream, Wire::ModelQueue& models, int co
 void StreamClient::SendByteData(ByteView buffer, bool reliable) {
   try {
     // Half a packet would put the server out of step, so a stall ends the connection.
-    if (!Present(SocketFor(buffer.size(), reliable))->SendAll(buffer))
-      throw Os::SocketError("The server takes no data.");
+    if (!Present(SocketFor(buffer.size(), reliable))->SendAll(buffer)) EndStream("The server takes no data.");
   } catch (const Os::SocketError&) {
     OnSendErrorHandle(buffer, reliable);
     throw;
@@ -78,11 +77,16 @@ void StreamClient::ResolveBuffer(ByteView buffer, bool isTcp) {
   std::unique_lock lock(splitterMutex_);
   Wire::FirstFailure failure;
   failure.Run([&] { Split(buffer); });
-  if (splitter_.IsBroken()) throw Os::SocketError("The stream cannot be read any further.");
+  if (splitter_.IsBroken()) EndStream("The stream cannot be read any further.");
   failure.Rethrow();
   const bool awaitsMore = splitter_.PendingReads() > 0 && buffer.size() < Wire::kMaxDatagramBytes;
   lock.unlock();
   if (awaitsMore) Os::Sleep(1ms);  // Lets more arrive, since a packet may take only so many reads.
+}
+
+void StreamClient::EndStream(const std::string& reason) {
+  Present(SocketFor(0, /*reliable=*/true))->Disconnect();
+  throw Os::SocketError(reason);
 }
 
 void StreamClient::Split(ByteView read) {

@@ -29,6 +29,7 @@ class StreamClient : public ClientBase {
 
  private:
   [[nodiscard]] bool AwaitIdentity(Attempt attempt);
+  [[noreturn]] void EndStream(const std::string& reason);
   void Split(ByteView read);
   void NameSpillFile();
 

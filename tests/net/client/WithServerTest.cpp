@@ -1,0 +1,115 @@
+#include <fmt/core.h>
+
+#include "net/client/ClientRig.h"
+#include "net/client/LoadTestClients.h"
+#include "net/client/NetworkClient.h"
+#include "net/client/NetworkCondition.h"
+#include "net/client/P2PClient.h"
+#include "net/client/RawClient.h"
+#include "net/server/NetScene.h"
+#include "net/server/NetworkServer.h"
+#include "net/server/ServerBase.h"
+#include "net/server/TcpServer.h"
+
+namespace Net::Client {
+namespace {
+
+using Server::NetPlayer;
+using Scene = Server::NetScene<NetPlayer>;
+using UdpHost = Server::ServerBase<NetPlayer, Scene>;
+
+class WithServer : public ClientRig {
+ protected:
+  /// The base server takes any first record for a login.
+  [[nodiscard]] bool LogIn(ClientBase& client, std::uint16_t port) {
+    if (!Connect(client, port)) return false;
+    client.SendRT(Bytes());
+    return Until(client, [&] { return client.UID != 0; });
+  }
+};
+
+TEST_F(WithServer, APeerToPeerConnectNeedsNoPeerButRaisesItsErrors) {
+  const HandServer silent;
+  Brisk<P2PClient> peer;
+  EXPECT_THROW(peer.Connect("127.0.0.1", 1, silent.Port(), nullptr), Os::SocketError);
+  peer.Close(false, 0);
+  peer.Connect(Os::EndPoint{kLoopback, silent.Port()});
+  EXPECT_TRUE(Until(peer, [&] { return peer.NetworkState() == State::Connected; }));
+}
+
+TEST_F(WithServer, TheRawClientSpeaksOrdinaryUdpOrSaysWhyItCannot) {
+  UdpHost server;
+  Brisk<RawClient> client;
+  Bytes echo;
+  client.OnRevdBufferHandle.Add([&](const RPCModel& model) { echo = model.Buffer(); });
+  if (!LogIn(client, StartOnLoopback(server))) {
+    EXPECT_THROW(Os::Socket(Os::SocketKind::RawUdp), Os::SocketError);
+    EXPECT_TRUE(log.Has("[Error] 连接错误:"));
+    GTEST_SKIP() << "Raw sockets need a privilege that this process lacks.";
+  }
+  client.SendRT(NetCmd::LocalRT, Bytes(5000, 7));
+  EXPECT_TRUE(Until(client, [&] { return echo == Bytes(5000, 7); }));
+  client.Close(false, 0);
+  EXPECT_TRUE(Testing::WaitUntil([&] { return server.OnlinePlayers() == 0 && log.Has("断开连接"); }));
+}
+
+TEST_F(WithServer, TheDelayMeterCountsFramesAndWholeSecondsAndOutlivesItsClient) {
+  UdpHost server;
+  ManualClock clock;
+  NetworkCondition meter(clock);
+  std::string shown;
+  meter.ShowFPS = [&](const std::string& text, int, int) { shown = text; };
+  Brisk<UdpClient> client;
+  client.AddRpcBufferEvent = [&](const RPCModel&) { clock.Advance(1200ms); };
+  ASSERT_TRUE(LogIn(client, StartOnLoopback(server)));
+
+  meter.Start();
+  for (int frame = 0; frame < 3; ++frame) meter.Update();
+  ASSERT_TRUE(Until(client, [&] { return !shown.empty(); }));
+  EXPECT_EQ(shown, "FPS:3  1200ms");
+}
+
+/// Runs a driver until each of its clients has been answered by `server`, and stops it.
+template <class TestClient, class Host, class Driver>
+void RunDriver(Host& server, int clientCount, FunctionRef<bool(const TestClient&)> isServed, Driver driver) {
+  std::atomic<int> prepared = 0;
+  std::atomic<bool> served = false;
+  LoadTest test = driver(
+      "127.0.0.1", Testing::ServerSandbox::StartOnLoopback(server), clientCount, 100, [&](TestClient&) { ++prepared; },
+      [&](const auto& clients) { served = std::ranges::all_of(clients, [&](auto& one) { return isServed(*one); }); });
+  EXPECT_TRUE(Testing::WaitUntil([&] { return served.load(); }));
+  EXPECT_EQ(prepared, clientCount);
+  EXPECT_EQ(server.OnlinePlayers(), clientCount);
+  server.SetHeartTime(5, 10);
+  test.Cancel();
+  EXPECT_TRUE(Testing::WaitUntil([&] { return server.OnlinePlayers() == 0; }));
+}
+
+TEST_F(WithServer, TheUdpLoadTestRunsUntilCancelled) {
+  UdpHost server;
+  const auto isServed = [](const UdpClientTest& client) {
+    return client.sendNum() > 0 && client.ToString() == fmt::format("uid:{} conv:True", client.UID.load());
+  };
+  RunDriver<UdpClientTest>(server, 120, isServed, [](auto... values) { return UdpClient::Testing(values...); });
+}
+
+TEST_F(WithServer, TheTcpLoadTestRunsUntilCancelled) {
+  Server::TcpServer<NetPlayer, Scene> server;
+  const auto isServed = [](const TcpClient::TcpClientTest& client) {
+    return client.fps > 0 && client.revdSize() > 100;
+  };
+  RunDriver<TcpClient::TcpClientTest>(server, 60, isServed,
+                                      [](auto... values) { return TcpClient::Testing(values...); });
+}
+
+TEST_F(WithServer, TheMixedLoadTestRunsUntilCancelled) {
+  Server::NetworkServer<NetPlayer, Scene> server;
+  server.SetHeartTime(5, 50);
+  LoadTest test = NetworkClient::Testing("127.0.0.1", StartOnLoopback(server), 10, 100);
+  EXPECT_TRUE(Testing::WaitUntil([&] { return server.OnlinePlayers() == 10; }));
+  test.Cancel();
+  EXPECT_TRUE(Testing::WaitUntil([&] { return server.OnlinePlayers() == 0; }));
+}
+
+}  // namespace
+}  // namespace Net::Client
