@@ -39,12 +39,13 @@ bool IsCarried(const Type& type) {
 Members ListMembers(const Type& type, std::type_index nonSerialized) {
   Members members;
   if (type.IsEnum()) {
-    members.push_back(std::make_unique<Member>("value__", Reflect::ScalarType(type.Code())));
+    members.push_back(NetConvertBinary::GetFPMember(Reflect::ScalarType(type.Code()), "value__"));
   } else if (type.Is(Kind::Scalar) || type.ItemType() != nullptr) {
-    members.push_back(std::make_unique<Member>(type.Is(Kind::Scalar) ? "" : type.FullName(), type));
+    members.push_back(NetConvertBinary::GetFPMember(type, type.Is(Kind::Scalar) ? "" : type.FullName()));
   }
   for (const Reflect::Member* member : WireMembers(type, nonSerialized)) {
-    if (IsCarried(member->ValueType())) members.push_back(std::make_unique<NetConvertBinary::FPMember>(*member));
+    const Type& memberType = member->ValueType();
+    if (IsCarried(memberType)) members.push_back(NetConvertBinary::GetFPMember(memberType, member->Name(), member));
   }
   return members;
 }
@@ -174,6 +175,12 @@ std::shared_ptr<const Members> NetConvertBinary::GetMembers(const Type& type) {
     return found != tables.map.end() ? found->second : nullptr;
   });
   return cached ? cached : Shared::Change([&](Tables& tables) { return tables.MembersOf(type); });
+}
+
+std::unique_ptr<Member> NetConvertBinary::GetFPMember(const Type& type, std::string name,
+                                                      const Reflect::Member* member) {
+  if (member != nullptr) return std::make_unique<FPMember>(std::move(name), type, *member);
+  return std::make_unique<Member>(std::move(name), type);
 }
 
 }  // namespace Net::Share

@@ -50,7 +50,8 @@ class NetConvertBinary : public NetConvertBase {
   /// A field or a property.
   class FPMember final : public Member {
    public:
-    explicit FPMember(const Reflect::Member& member) : Member(member.Name(), member.ValueType()), member_(member) {}
+    FPMember(std::string name, const Reflect::Type& type, const Reflect::Member& member)
+        : Member(std::move(name), type), member_(member) {}
 
     void GetValue(Reflect::View target, FunctionRef<void(Reflect::View)> read) const override;
     void SetValue(Reflect::Place target, FunctionRef<void(Reflect::Place)> write) const override;
@@ -103,6 +104,10 @@ class NetConvertBinary : public NetConvertBase {
   static void RequireRegistered(const Reflect::Type& type);
 
   [[nodiscard]] static std::shared_ptr<const Members> GetMembers(const Reflect::Type& type);
+
+  /// The entry for `member`, or, when that is null, for a whole value of `type`.
+  [[nodiscard]] static std::unique_ptr<Member> GetFPMember(const Reflect::Type& type, std::string name,
+                                                           const Reflect::Member* member = nullptr);
 
   // ---- Values, objects and arrays. Failures are raised. ----
 

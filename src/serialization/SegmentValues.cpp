@@ -1,5 +1,6 @@
 // The value and array forms of `Segment`.
 
+#include <algorithm>
 #include <array>
 
 #include "platform/base/Errors.h"
@@ -19,6 +20,16 @@ std::uint8_t CompactWidth(std::uint64_t value) {
   std::uint8_t width = 1;
   while (width < Segment::LONG && value >= kCompactLimits[width - 1]) ++width;
   return width;
+}
+
+template <class Bits>
+constexpr std::uint8_t kFullMask = (1U << sizeof(Bits)) - 1;
+
+/// Subtracting 1 from every byte sets a top bit that was clear only if some byte has to borrow.
+template <class Bits>
+constexpr bool HasZeroByte(Bits bits) {
+  constexpr Bits kOnes = ~Bits{0} / 0xFF;
+  return ((bits - kOnes) & ~bits & kOnes << 7) != 0;
 }
 
 template <class T>
@@ -58,22 +69,31 @@ std::uint64_t Segment::ReadUInt64() {
   return value;
 }
 
+// Most floats have no zero byte, and those are copied whole.
 template <class Bits>
 int Segment::WriteMasked(Bits bits) {
-  std::uint8_t* mask = Reserve(1);
-  unsigned present = 0;
-  for (unsigned flag = 1; bits != 0; flag <<= 1, bits >>= 8) {
-    if ((bits & 0xFF) == 0) continue;
-    *Reserve(1) = static_cast<std::uint8_t>(bits);
-    present |= flag;
+  const auto bytes = std::bit_cast<std::array<std::uint8_t, sizeof(Bits)>>(bits);
+  if (HasZeroByte(bits)) {
+    const auto zeros = static_cast<std::size_t>(std::ranges::count(bytes, 0));
+    std::uint8_t* mask = Reserve(1 + bytes.size() - zeros);
+    *mask = 0;
+    for (std::size_t i = 0, next = 1; i < bytes.size(); ++i) {
+      if (bytes[i] == 0) continue;
+      *mask |= static_cast<std::uint8_t>(1U << i);
+      mask[next++] = bytes[i];
+    }
+  } else {
+    std::uint8_t* mask = Reserve(1 + bytes.size());
+    *mask = kFullMask<Bits>;
+    std::memcpy(mask + 1, &bits, sizeof bits);
   }
-  *mask = static_cast<std::uint8_t>(present);
   return sizeof(Bits);
 }
 
 template <class Bits>
 Bits Segment::ReadMasked() {
   const std::uint8_t mask = ReadByte();
+  if (mask == kFullMask<Bits>) return ReadRaw<Bits>();
   Bits bits = 0;
   for (unsigned i = 0; i < sizeof(Bits); ++i) {
     if ((mask >> i & 1) != 0) bits |= Bits{ReadByte()} << 8 * i;

@@ -87,6 +87,9 @@ TEST(Segment, EachTypeHasItsForm) {
   ExpectForm(-0.0F, "08 80");
   ExpectForm(0.5F, "08 3F");
   ExpectForm(-2.5F, "0C 20 C0");
+  ExpectForm(0.1F, "0F CD CC CC 3D");
+  ExpectForm(std::bit_cast<float>(0x3F000180U), "0B 80 01 3F");
+  ExpectForm(0.1, "FF 9A 99 99 99 99 99 B9 3F");
   ExpectForm(1.0, "C0 F0 3F");
   ExpectForm(Decimal::FromInteger(15, 1), "10 00 00 01 00 00 00 00 00 0F 00 00 00 00 00 00 00");
   ExpectForm(Decimal::FromInteger(-1), "10 00 00 00 80 00 00 00 00 01 00 00 00 00 00 00 00");

@@ -16,7 +16,16 @@ class ISerialize;
 template <>
 class ISerialize<void> {
  public:
-  [[nodiscard]] virtual const Reflect::Type& ServedType() const = 0;
+  /// Tells apart the C++ types that peers know under one name.
+  [[nodiscard]] virtual const Reflect::Holder& ServedHolder() const = 0;
+  [[nodiscard]] const Reflect::Type& ServedType() const { return ServedHolder().DeclaredType(); }
+
+  /// Null unless this binder deals in exactly the C++ type `T`.
+  template <class T>
+  [[nodiscard]] const ISerialize<T>* AsBinderOf() const {
+    return &ServedHolder() == &Reflect::kHolder<T> ? static_cast<const ISerialize<T>*>(this) : nullptr;
+  }
+
   virtual void WriteValue(const Boxed& value, Segment& stream) const = 0;
   virtual Boxed ReadValue(Segment& stream) const = 0;
 
@@ -30,7 +39,7 @@ class ISerialize : public ISerialize<> {
   virtual void Write(const T& value, Segment& stream) const = 0;
   virtual T Read(Segment& stream) const = 0;
 
-  [[nodiscard]] const Reflect::Type& ServedType() const final { return Reflect::kHolder<T>.DeclaredType(); }
+  [[nodiscard]] const Reflect::Holder& ServedHolder() const final { return Reflect::kHolder<T>; }
   Boxed ReadValue(Segment& stream) const override { return Boxed(Read(stream)); }
 
  protected:

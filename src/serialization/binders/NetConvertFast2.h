@@ -75,7 +75,7 @@ class NetConvertFast2 : public NetConvertBase {
   template <Reflect::Boxable T>
   static void WriteObject(Segment& segment, const T& value) {
     const ISerialize<>& binder = WriterOf(Reflect::kHolder<T>.Peek(&value));
-    const auto* typed = dynamic_cast<const ISerialize<T>*>(&binder);
+    const auto* typed = binder.AsBinderOf<T>();
     typed != nullptr ? typed->Write(value, segment) : binder.WriteValue(Boxed(value), segment);
   }
 
@@ -92,7 +92,7 @@ class NetConvertFast2 : public NetConvertBase {
   template <Reflect::Boxable T>
   [[nodiscard]] static T DeserializeObject(Segment& segment) {
     const ISerialize<>& binder = ReaderOf(Reflect::kHolder<T>.DeclaredType());
-    const auto* typed = dynamic_cast<const ISerialize<T>*>(&binder);
+    const auto* typed = binder.AsBinderOf<T>();
     T value = typed != nullptr ? typed->Read(segment) : binder.ReadValue(segment).template As<T>();
     segment.Dispose();
     return value;
