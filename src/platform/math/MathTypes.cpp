@@ -33,13 +33,16 @@ void DescribeChannels(TypeBuilder<T>& type, std::string_view name) {
 
 void Describe(TypeBuilder<Vector2>& type) { DescribeAxes(type, "Host.Vector2").Constructor<float, float>(); }
 void Describe(TypeBuilder<Vector3>& type) { DescribeAxes(type, "Host.Vector3").Constructor<float, float, float>(); }
-void Describe(TypeBuilder<Vector4>& type) { DescribeAxes(type, "Host.Vector4").Constructor<float, float, float, float>(); }
+void Describe(TypeBuilder<Vector4>& type) {
+  DescribeAxes(type, "Host.Vector4").Constructor<float, float, float, float>();
+}
 void Describe(TypeBuilder<Color>& type) { DescribeChannels(type, "Host.Color"); }
 void Describe(TypeBuilder<Color32>& type) { DescribeChannels(type, "Host.Color32"); }
 
 void Describe(TypeBuilder<Quaternion>& type) {
   DescribeAxes(type, "Host.Quaternion")
-      .Property("eulerAngles", &Quaternion::ToEuler, &Quaternion::SetEulerAngles, ReadThrough{"ToEuler"}).Constructor<float, float, float, float>();
+      .Property("eulerAngles", &Quaternion::ToEuler, &Quaternion::SetEulerAngles, ReadThrough{"ToEuler"})
+      .Constructor<float, float, float, float>();
 }
 
 void Describe(TypeBuilder<Rect>& type) {

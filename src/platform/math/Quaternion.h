@@ -19,7 +19,11 @@ struct Quaternion {
 
   /// Pitch, yaw and roll, each from 0 up to 360.
   [[nodiscard]] Vector3 ToEuler() const;
-  void SetEulerAngles(const Vector3& degrees) { *this = FromEuler(degrees); }
+
+  /// The angles that it already has change nothing, so a reader that meets them after the components keeps those exact.
+  void SetEulerAngles(const Vector3& degrees) {
+    if (degrees != ToEuler()) *this = FromEuler(degrees);
+  }
 
   friend constexpr bool operator==(const Quaternion&, const Quaternion&) = default;
 };

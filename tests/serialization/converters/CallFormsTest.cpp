@@ -7,6 +7,7 @@
 #include "net/protocol/Color.h"
 #include "net/protocol/Models.h"
 #include "net/protocol/Operation.h"
+#include "net/protocol/Quaternion.h"
 #include "net/protocol/Rect.h"
 #include "platform/codec/Protobuf.h"
 #include "serialization/converters/Data.h"
@@ -212,6 +213,12 @@ TEST_F(ByteIds, StartWithTheBuiltInTypes) {
   EXPECT_THAT(NetConvertFast::AddNetworkType<Operation>,
               ThrowsMessage<Error>(StrEq("已经添加Net.Share.Operation键，不需要添加了!")));
   EXPECT_EQ((FastData{53, Bytes(3)}).ToString(), "类型:Net.Share.Operation|字节大小:3");
+}
+
+TEST_F(ByteIds, CarryTheEnginesTypesUnchanged) {
+  const RPCModel call = Call("", BoxAll(Host::Vector3{1, 2, 3}, Host::Quaternion{0.1f, 0.2f, 0.3f, -0.9f},
+                                        Host::Rect{0, 0, 10, 10}, Host::Color32{1, 2, 3, 4}));
+  EXPECT_EQ(NetConvertFast::Deserialize(NetConvertFast::Serialize(call)).pars, call.pars);
 }
 
 TEST_F(ByteIds, BothEndsMustHaveAddedAType) {
