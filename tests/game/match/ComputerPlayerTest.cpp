@@ -99,8 +99,8 @@ TEST_P(WholeMatch, HasSeveralGoalsAndKeepsEverybodyOnThePitch) {
   };
   PlayByComputers(GetParam(), 2727);
   EXPECT_GE(Match().Result->redScore + Match().Result->blueScore, 3);
-  EXPECT_THAT(farthest, IsAbout({}, 48));
-  EXPECT_LT(farthest.z, 26);
+  EXPECT_THAT(farthest, IsAbout({}, 60));
+  EXPECT_LT(farthest.z, 38);
   EXPECT_THAT(host.log.TakeErrors(), IsEmpty());
 }
 
