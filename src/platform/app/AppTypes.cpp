@@ -1,5 +1,6 @@
 #include "platform/app/AppTypes.h"
 
+#include "platform/engine/BoxedTask.h"
 #include "platform/engine/EngineTypes.h"
 #include "platform/reflect/Registry.h"
 
@@ -10,11 +11,16 @@ void Describe(Reflect::TypeBuilder<FileSystem>& type) {
       .StaticProperty("Instance", &MainService<FileSystem>, nullptr)
       .Method("Exists", &FileSystem::Exists)
       .Method("LoadText", &FileSystem::LoadText)
-      .Method("LoadTemplate", &FileSystem::LoadTemplate);
+      .Method("LoadTemplate", &FileSystem::LoadTemplate)
+      .Method("LoadTextAsync", &FileSystem::LoadTextAsync)
+      .Method("LoadTemplateAsync", &FileSystem::LoadTemplateAsync)
+      .Method("LoadSceneAsync", &FileSystem::LoadSceneAsync);
 }
 
 void Describe(Reflect::TypeBuilder<UiKit>& type) {
-  type.LiveClass("App.UiKit", Reflect::Scripted()).StaticProperty("Instance", &MainService<UiKit>, nullptr);
+  type.LiveClass("App.UiKit", Reflect::Scripted())
+      .StaticProperty("Instance", &MainService<UiKit>, nullptr)
+      .Method("OpenAsync", &UiKit::OpenAsync);
 }
 
 void RegisterAppTypes() { Reflect::Register<FileSystem, UiKit, UiPage>("App"); }

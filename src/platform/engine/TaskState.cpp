@@ -19,8 +19,8 @@ void LogUnlessCanceled(const std::exception_ptr& error) {
 
 }  // namespace
 
-TaskState::~TaskState() {
-  if (!observed_) LogUnlessCanceled(error_);
+void TaskState::LogUnobserved() {
+  if (done_ && !std::exchange(observed_, true)) LogUnlessCanceled(error_);
 }
 
 std::exception_ptr TaskState::Observe() {

@@ -23,8 +23,10 @@ class TaskState : public std::enable_shared_from_this<TaskState> {
   TaskState(const TaskState&) = delete;
   TaskState& operator=(const TaskState&) = delete;
 
-  /// Logs an error that nobody has looked at.
-  ~TaskState();
+  ~TaskState() { LogUnobserved(); }
+
+  /// Logs an error that nobody has looked at, once.
+  void LogUnobserved();
 
   [[nodiscard]] bool IsDone() const { return done_; }
   [[nodiscard]] bool HasFailed() const { return error_ != nullptr; }

@@ -7,6 +7,7 @@
 #include "platform/base/Clock.h"
 #include "platform/engine/Service.h"
 #include "platform/engine/Task.h"
+#include "platform/reflect/Describe.h"
 
 namespace Host {
 
@@ -18,6 +19,8 @@ class CancellationToken {
   friend class CancellationSource;
   std::shared_ptr<const bool> flag_;
 };
+
+void Describe(Reflect::TypeBuilder<CancellationToken>& type);
 
 class CancellationSource {
  public:

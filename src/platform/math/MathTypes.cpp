@@ -16,7 +16,7 @@ using Reflect::TypeBuilder;
 
 template <class T>
 TypeBuilder<T>& DescribeAxes(TypeBuilder<T>& type, std::string_view name) {
-  type.Record(name).Field("x", &T::x).Field("y", &T::y);
+  type.Record(name, Reflect::Scripted()).Field("x", &T::x).Field("y", &T::y);
   if constexpr (requires { &T::z; }) type.Field("z", &T::z);
   if constexpr (requires { &T::w; }) type.Field("w", &T::w);
   return type;
@@ -25,7 +25,7 @@ TypeBuilder<T>& DescribeAxes(TypeBuilder<T>& type, std::string_view name) {
 template <class T>
 void DescribeChannels(TypeBuilder<T>& type, std::string_view name) {
   using Channel = decltype(T::r);
-  type.Record(name).Field("r", &T::r).Field("g", &T::g).Field("b", &T::b).Field("a", &T::a);
+  type.Record(name, Reflect::Scripted()).Field("r", &T::r).Field("g", &T::g).Field("b", &T::b).Field("a", &T::a);
   type.template Constructor<Channel, Channel, Channel, Channel>();
 }
 
