@@ -49,9 +49,12 @@ TEST(UnZipHelper, RefusesTruncatedAndDamagedStreams) {
 }
 
 TEST(UnZipHelper, StopsAtTheOutputLimit) {
-  const std::size_t limit = 16 << 20;
+  const std::size_t limit = 100000;
+  const std::size_t initialLimit = UnZipHelper::MaxOutputBytes.exchange(limit);
+  EXPECT_EQ(initialLimit, 16U << 20);
   EXPECT_EQ(UnZipHelper::Decompress(UnZipHelper::Compress(Bytes(limit))).size(), limit);
   EXPECT_THROW((void)UnZipHelper::Decompress(UnZipHelper::Compress(Bytes(limit + 1))), OverflowError);
+  UnZipHelper::MaxOutputBytes = initialLimit;
 }
 
 TEST(ByteHelper, NamesTheLargestUnitThatIsFilled) {
