@@ -23,6 +23,10 @@ add_compile_options(-Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-missing-fie
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # g++ 12 reports these inside its own std::string and std::vector once they are inlined.
   add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-psabi)
+  if(CMAKE_UNITY_BUILD)
+    # Source files are then included, and g++ takes their anonymous namespaces for a header's.
+    add_compile_options(-Wno-subobject-linkage)
+  endif()
 endif()
 if(VORTELLA_WERROR)
   add_compile_options(-Werror)

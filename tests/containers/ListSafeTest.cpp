@@ -9,14 +9,14 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Optional;
-using Numbers = ListSafe<int>;
+using NumberList = ListSafe<int>;
 
-const std::string kStale = "InvalidOperation_EnumFailedVersion";
+const std::string kListChanged = "InvalidOperation_EnumFailedVersion";
 
 bool IsEven(const int& number) { return number % 2 == 0; }
 
 TEST(ListSafe, DoublesItsRoomAndTrimsOnlyWhatIsWorthIt) {
-  Numbers list;
+  NumberList list;
   std::vector<int> capacities = {list.Capacity()};
   for (int i = 0; i < 9; ++i) {
     list.Add(i);
@@ -42,7 +42,7 @@ TEST(ListSafe, TakesRunsOutCutAtTheEnd) {
 }
 
 TEST(ListSafe, IgnoredRequestsDoNotDisturbAWalkButChangesDo) {
-  Numbers list({1, 2, 3});
+  NumberList list({1, 2, 3});
   auto walk = list.GetEnumerator();
   list.Insert(4, 9);
   list.InsertRange(4, list);
@@ -55,22 +55,22 @@ TEST(ListSafe, IgnoredRequestsDoNotDisturbAWalkButChangesDo) {
   EXPECT_EQ(walk.Current(), 3);
 
   list.Sort();
-  EXPECT_THAT([&] { walk.MoveNext(); }, Raises<InvalidOperationError>(kStale));
+  EXPECT_THAT([&] { walk.MoveNext(); }, Raises<InvalidOperationError>(kListChanged));
   list.InsertRange(1, list);
   EXPECT_THAT(list, ElementsAre(1, 1, 2, 3, 2, 3));
-  EXPECT_THAT([&] { list.ForEach([&](int item) { list.Add(item); }); }, Raises<InvalidOperationError>(kStale));
+  EXPECT_THAT([&] { list.ForEach([&](int item) { list.Add(item); }); }, Raises<InvalidOperationError>(kListChanged));
   EXPECT_EQ(list.Count(), 7);
 }
 
 TEST(ListSafe, SearchesAndReorders) {
-  Numbers list({5, 2, 7, 2, 8, 9});
+  NumberList list({5, 2, 7, 2, 8, 9});
   EXPECT_THAT((std::array{list.IndexOf(2), list.IndexOf(2, 2), list.IndexOf(2, 2, 1), list.IndexOf(2, 6)}),
               ElementsAre(1, 3, -1, -1));
   EXPECT_THAT((std::array{list.LastIndexOf(2), list.LastIndexOf(2, 2), list.LastIndexOf(2, 5, 2)}),
               ElementsAre(3, 1, -1));
   EXPECT_THAT((std::array{list.Find(IsEven), list.FindLast(IsEven), list.FindLastIndex(2, IsEven)}),
               ElementsAre(2, 8, 1));
-  EXPECT_EQ(Numbers().FindLastIndex(IsEven), -1);
+  EXPECT_EQ(NumberList().FindLastIndex(IsEven), -1);
   EXPECT_FALSE(list.TrueForAll(IsEven));
   EXPECT_EQ(list.RemoveAll(IsEven), 3);
   EXPECT_EQ(list.BinarySearch(7), 1);
@@ -80,10 +80,10 @@ TEST(ListSafe, SearchesAndReorders) {
 }
 
 TEST(ListSafe, NamesTheArgumentAtFault) {
-  Numbers list({1, 2, 3});
+  NumberList list({1, 2, 3});
   std::vector<int> array(3);
   const std::pair<const char*, std::function<void()>> cases[] = {
-      {"capacity", [] { Numbers(-1); }},
+      {"capacity", [] { NumberList(-1); }},
       {"value", [&] { list.SetCapacity(2); }},
       {"index", [&] { list.SetItem(3, 0); }},
       {"index", [&] { list.Insert(-1, 0); }},

@@ -11,13 +11,13 @@ namespace Net::Share {
 namespace {
 
 using testing::ElementsAre;
-using Numbers = MyDictionary<int, int>;
+using NumberTable = MyDictionary<int, int>;
 
-const std::string kStale = "InvalidOperation_EnumFailedVersion";
+const std::string kTableChanged = "InvalidOperation_EnumFailedVersion";
 
 TEST(MyDictionary, AgreesWithAnOrderedMapOverRandomChanges) {
   std::mt19937 random(1);
-  Numbers dictionary(0);
+  NumberTable dictionary(0);
   std::map<int, int> model;
   for (int step = 0; step < 40'000; ++step) {
     // Keys come in pairs that differ only in bit 31, and so share a hash code.
@@ -40,7 +40,7 @@ TEST(MyDictionary, AgreesWithAnOrderedMapOverRandomChanges) {
 }
 
 TEST(MyDictionary, WalksBySlotThroughGrowthAndReusesTheLastFreedSlotFirst) {
-  Numbers dictionary;
+  NumberTable dictionary;
   std::vector<int> capacities;
   for (int key = 90; key > 0; --key) {
     dictionary.Add(key, 0);
@@ -72,18 +72,18 @@ TEST(MyDictionary, HashesEveryOperationThroughItsComparer) {
 }
 
 TEST(MyDictionary, ReportsAbsentKeysAndBadArguments) {
-  Numbers dictionary{{7, 70}, {8, 80}};
+  NumberTable dictionary{{7, 70}, {8, 80}};
   int value = 5;
   int slot = 5;
   EXPECT_FALSE(dictionary.TryGetValue(9, value, slot));
   EXPECT_EQ(std::pair(value, slot), std::pair(0, -1));
   EXPECT_TRUE(dictionary.TryGetValue(8, value, slot));
   EXPECT_EQ(std::pair(value, slot), std::pair(80, 1));
-  EXPECT_FALSE(dictionary.Remove(Numbers::Pair{7, 71}));
+  EXPECT_FALSE(dictionary.Remove(NumberTable::Pair{7, 71}));
   EXPECT_THROW((void)dictionary.Item(9), KeyNotFoundError);
-  EXPECT_THAT([] { Numbers(-1); }, RaisesFor("capacity"));
+  EXPECT_THAT([] { NumberTable(-1); }, RaisesFor("capacity"));
 
-  std::vector<Numbers::Pair> pairs(2);
+  std::vector<NumberTable::Pair> pairs(2);
   EXPECT_THAT([&] { dictionary.CopyTo(pairs, 3); }, RaisesFor("index"));
   EXPECT_THAT([&] { dictionary.CopyTo(pairs, 1); }, Raises<ArgumentError>("Arg_ArrayPlusOffTooSmall"));
   EXPECT_THAT([&] { dictionary.Keys().Add(1); }, Raises<NotSupportedError>("NotSupported_KeyCollectionSet"));
@@ -95,7 +95,7 @@ TEST(MyDictionary, ReportsAbsentKeysAndBadArguments) {
 }
 
 TEST(MyDictionary, AWalkFailsAfterAChangeButNotAfterARefusedOne) {
-  Numbers dictionary{{1, 10}, {2, 20}, {3, 30}};
+  NumberTable dictionary{{1, 10}, {2, 20}, {3, 30}};
   auto walk = dictionary.GetEnumerator();
   EXPECT_THAT([&] { (void)walk.Key(); }, Raises<InvalidOperationError>("InvalidOperation_EnumOpCantHappen"));
   ASSERT_TRUE(walk.MoveNext());
@@ -104,17 +104,17 @@ TEST(MyDictionary, AWalkFailsAfterAChangeButNotAfterARefusedOne) {
 
   auto copy = walk;
   while (copy.MoveNext()) continue;
-  EXPECT_EQ(copy.Current(), Numbers::Pair());
+  EXPECT_EQ(copy.Current(), NumberTable::Pair());
   ASSERT_TRUE(walk.MoveNext());
 
   dictionary.SetItem(2, 21);
-  EXPECT_EQ(walk.Current(), (Numbers::Pair{2, 20}));
-  EXPECT_THAT([&] { walk.MoveNext(); }, Raises<InvalidOperationError>(kStale));
-  EXPECT_THAT([&] { copy.Reset(); }, Raises<InvalidOperationError>(kStale));
+  EXPECT_EQ(walk.Current(), (NumberTable::Pair{2, 20}));
+  EXPECT_THAT([&] { walk.MoveNext(); }, Raises<InvalidOperationError>(kTableChanged));
+  EXPECT_THAT([&] { copy.Reset(); }, Raises<InvalidOperationError>(kTableChanged));
   const auto removeWhileWalking = [&] {
     for (const int key : dictionary.Keys()) dictionary.Remove(key);
   };
-  EXPECT_THAT(removeWhileWalking, Raises<InvalidOperationError>(kStale));
+  EXPECT_THAT(removeWhileWalking, Raises<InvalidOperationError>(kTableChanged));
 }
 
 TEST(MyDictionary, OwnsItsValuesThroughMovesAndLetsGoOnRemoval) {
@@ -130,10 +130,10 @@ TEST(MyDictionary, OwnsItsValuesThroughMovesAndLetsGoOnRemoval) {
 }
 
 TEST(MyDictionary, IsRebuiltFromItsSerializedForm) {
-  Numbers source{{5, 50}, {6, 60}, {7, 70}, {8, 80}};
+  NumberTable source{{5, 50}, {6, 60}, {7, 70}, {8, 80}};
   source.Remove(6);
   auto form = source.GetObjectData();
-  Numbers rebuilt;
+  NumberTable rebuilt;
   rebuilt.OnDeserialization(form);
   EXPECT_THAT(rebuilt.Values(), ElementsAre(50, 70, 80));
   EXPECT_EQ(rebuilt.Capacity(), 7);

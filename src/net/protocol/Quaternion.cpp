@@ -13,7 +13,7 @@ namespace {
 constexpr float kGimbalLockSine = 0.999f;
 
 Vector4 AsVector(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-Quaternion FromVector(const Vector4& v) { return {v.x, v.y, v.z, v.w}; }
+Quaternion AsQuaternion(const Vector4& v) { return {v.x, v.y, v.z, v.w}; }
 
 float Quaternion::*ComponentAt(int index) {
   if (index < 0 || index > 3) throw IndexOutOfRangeError("Invalid Quaternion index!");
@@ -78,7 +78,7 @@ Quaternion HalfTurnAcross(const Vector3& direction) {
 
 /// Takes the one of `q2` and its negation that lies nearer to `q1`: both are the same rotation.
 Quaternion Blend(const Quaternion& q1, float weight1, const Quaternion& q2, float weight2) {
-  return FromVector(AsVector(q1) * weight1 + AsVector(q2) * (weight2 * Mathf::Sign(Quaternion::Dot(q1, q2))));
+  return AsQuaternion(AsVector(q1) * weight1 + AsVector(q2) * (weight2 * Mathf::Sign(Quaternion::Dot(q1, q2))));
 }
 
 }  // namespace
@@ -172,19 +172,19 @@ Vector3 Quaternion::Rotate(const Quaternion& rotation, const Vector3& vector) {
 float Quaternion::LengthSquared() const { return AsVector(*this).LengthSquared(); }
 float Quaternion::Length() const { return AsVector(*this).Length(); }
 float Quaternion::Dot(const Quaternion& a, const Quaternion& b) { return Vector4::Dot(AsVector(a), AsVector(b)); }
-Quaternion Quaternion::Sub(const Quaternion& a, const Quaternion& b) { return FromVector(AsVector(a) - AsVector(b)); }
+Quaternion Quaternion::Sub(const Quaternion& a, const Quaternion& b) { return AsQuaternion(AsVector(a) - AsVector(b)); }
 
 Quaternion Quaternion::Inverse(const Quaternion& q) {
-  return FromVector(AsVector(Conjugate(q)) * (1 / q.LengthSquared()));
+  return AsQuaternion(AsVector(Conjugate(q)) * (1 / q.LengthSquared()));
 }
 
 Quaternion Quaternion::Normalize(const Quaternion& q) {
   const float length = AsVector(q).magnitude();
-  return length < Mathf::Epsilon ? identity() : FromVector(AsVector(q) / length);
+  return length < Mathf::Epsilon ? identity() : AsQuaternion(AsVector(q) / length);
 }
 
 void Quaternion::Normalize(const Quaternion& q, Quaternion& result) {
-  result = FromVector(AsVector(q) * static_cast<float>(1 / std::sqrt(double{q.LengthSquared()})));
+  result = AsQuaternion(AsVector(q) * static_cast<float>(1 / std::sqrt(double{q.LengthSquared()})));
 }
 
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {

@@ -8,7 +8,7 @@ namespace Net {
 namespace {
 
 Vector4 AsVector(const Rect& r) { return {r.m_XMin, r.m_YMin, r.m_Width, r.m_Height}; }
-Rect FromVector(const Vector4& v) { return {v.x, v.y, v.z, v.w}; }
+Rect AsRect(const Vector4& v) { return {v.x, v.y, v.z, v.w}; }
 
 /// `start` belongs to the span whichever way it runs.
 bool Spans(float start, float extent, float value) {
@@ -51,9 +51,9 @@ std::string Rect::ToString(std::string_view format) const {
   return fmt::format("(x:{}, y:{}, width:{}, height:{})", text(m_XMin), text(m_YMin), text(m_Width), text(m_Height));
 }
 
-Rect operator+(const Rect& a, const Host::Rect& b) { return FromVector(AsVector(a) + AsVector(b)); }
-Rect operator-(const Rect& a, const Host::Rect& b) { return FromVector(AsVector(a) - AsVector(b)); }
-Rect operator*(const Rect& a, const Host::Rect& b) { return FromVector(AsVector(a) * AsVector(b)); }
-Rect operator/(const Rect& a, const Host::Rect& b) { return FromVector(AsVector(a) / AsVector(b)); }
+Rect operator+(const Rect& a, const Host::Rect& b) { return AsRect(AsVector(a) + AsVector(b)); }
+Rect operator-(const Rect& a, const Host::Rect& b) { return AsRect(AsVector(a) - AsVector(b)); }
+Rect operator*(const Rect& a, const Host::Rect& b) { return AsRect(AsVector(a) * AsVector(b)); }
+Rect operator/(const Rect& a, const Host::Rect& b) { return AsRect(AsVector(a) / AsVector(b)); }
 
 }  // namespace Net

@@ -10,13 +10,13 @@
 namespace Os {
 namespace {
 
-struct Choice {
+struct FolderChoice {
   std::mutex mutex;
   std::filesystem::path path;
 };
 
-Choice& ChosenFolder() {
-  static Choice choice;
+FolderChoice& ChosenFolder() {
+  static FolderChoice choice;
   return choice;
 }
 
@@ -35,7 +35,7 @@ std::filesystem::path DefaultFolder() {
 }  // namespace
 
 std::filesystem::path PersistentDataPath() {
-  Choice& choice = ChosenFolder();
+  FolderChoice& choice = ChosenFolder();
   const std::lock_guard lock(choice.mutex);
   auto path = choice.path.empty() ? DefaultFolder() : choice.path;
   CreateFolder(path);
@@ -43,7 +43,7 @@ std::filesystem::path PersistentDataPath() {
 }
 
 void SetPersistentDataPath(std::filesystem::path path) {
-  Choice& choice = ChosenFolder();
+  FolderChoice& choice = ChosenFolder();
   const std::lock_guard lock(choice.mutex);
   choice.path = std::move(path);
 }

@@ -18,13 +18,13 @@ namespace {
 
 constexpr unsigned kTcpListening = 0x0A;
 
-struct Choice {
+struct HostChoice {
   std::mutex mutex;
   std::string name;
 };
 
-Choice& ChosenName() {
-  static Choice choice;
+HostChoice& ChosenName() {
+  static HostChoice choice;
   return choice;
 }
 
@@ -75,7 +75,7 @@ EndPoint Resolve(const std::string& host, int port) {
 }
 
 std::string OwnHostName() {
-  Choice& choice = ChosenName();
+  HostChoice& choice = ChosenName();
   const std::lock_guard lock(choice.mutex);
   if (!choice.name.empty()) return choice.name;
   std::array<char, NI_MAXHOST> name{};
@@ -84,7 +84,7 @@ std::string OwnHostName() {
 }
 
 void SetOwnHostName(std::string name) {
-  Choice& choice = ChosenName();
+  HostChoice& choice = ChosenName();
   const std::lock_guard lock(choice.mutex);
   choice.name = std::move(name);
 }
