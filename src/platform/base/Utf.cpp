@@ -39,6 +39,13 @@ std::u16string ToUtf16(std::string_view utf8) {
   return utf16;
 }
 
+std::u32string ToUtf32(std::string_view utf8) {
+  if (!IsWellFormed(utf8)) return ToUtf32(ValidUtf8(utf8));
+  std::u32string utf32;
+  utf8::unchecked::utf8to32(utf8.begin(), utf8.end(), std::back_inserter(utf32));
+  return utf32;
+}
+
 std::string ToUtf8(std::u16string_view utf16) {
   std::string text;
   text.reserve(utf16.size());

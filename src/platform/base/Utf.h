@@ -7,6 +7,7 @@
 // Text may come from a peer, so nothing here fails: what is not well formed becomes U+FFFD.
 
 [[nodiscard]] std::u16string ToUtf16(std::string_view utf8);
+[[nodiscard]] std::u32string ToUtf32(std::string_view utf8);
 [[nodiscard]] std::string ToUtf8(std::u16string_view utf16);
 
 /// The same text, made well formed.

@@ -47,7 +47,8 @@ void Describe(TypeBuilder<MeshRenderer>& type) {
   type.LiveClass("Host.MeshRenderer")
       .Base<Component>()
       .Field("mesh", &MeshRenderer::mesh)
-      .Field("material", &MeshRenderer::material);
+      .Field("material", &MeshRenderer::material)
+      .Field("shadow", &MeshRenderer::shadow);
 }
 
 void Describe(TypeBuilder<Camera>& type) {

@@ -36,6 +36,9 @@ class MeshRenderer : public Component {
  public:
   std::shared_ptr<Mesh> mesh;
   Material material;
+
+  /// How dark, from 0 to 1, a soft round shadow is that lies straight below the object on the plane y = 0.
+  float shadow = 0;
 };
 
 void Describe(Reflect::TypeBuilder<Mesh>& type);
