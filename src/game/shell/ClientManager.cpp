@@ -2,6 +2,7 @@
 
 #include "game/shell/GlobalData.h"
 #include "net/client/NetworkClient.h"
+#include "net/client/ScriptAccess.h"
 #include "net/client/TcpClient.h"
 #include "net/client/UdpClient.h"
 #include "net/client/components/MessageBox.h"
@@ -47,6 +48,7 @@ const std::shared_ptr<Client::ClientBase>& ClientManager::client() {
     _client->ThrowException = throwException;
     _client->LogRpc = debugRpc;
   }
+  Client::ShareWithScript(_client);
   return _client;
 }
 

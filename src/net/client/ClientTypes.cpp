@@ -1,5 +1,7 @@
+#include "net/client/EventSystem.h"
 #include "net/client/NetworkClient.h"
 #include "net/client/NetworkCondition.h"
+#include "net/client/ScriptAccess.h"
 #include "net/client/TcpClient.h"
 #include "net/client/UdpClient.h"
 #include "net/protocol/ProtocolTypes.h"
@@ -38,6 +40,14 @@ using Builder = Reflect::TypeBuilder<ClientBase>;
 using Name = const std::string&;
 using Share::Parameters;
 
+std::weak_ptr<ClientBase> sharedClient;
+
+std::shared_ptr<ClientBase> InstanceForScript() {
+  ClientBase* instance = ClientBase::Instance;
+  const std::shared_ptr<ClientBase> owner = sharedClient.lock();
+  return {owner.get() == instance ? owner : nullptr, instance};
+}
+
 void DescribeSettings(Builder& type) {
   type.Field("host", &ClientBase::host)
       .Field("port", &ClientBase::port)
@@ -57,8 +67,7 @@ void DescribeSettings(Builder& type) {
       .Field("SendOperationReliable", &ClientBase::SendOperationReliable)
       .Field("LogRpc", &ClientBase::LogRpc)
       .Field("SyncFrequency", &ClientBase::SyncFrequency)
-      .Field("ThrowException", &ClientBase::ThrowException)
-      .Method("SetHeartTime", &ClientBase::SetHeartTime);
+      .Field("ThrowException", &ClientBase::ThrowException);
 }
 
 void DescribeEvents(Builder& type) {
@@ -85,8 +94,7 @@ void DescribeEvents(Builder& type) {
 
 void DescribeConnection(Builder& type) {
   using Callback = ClientBase::ConnectCallback;
-  type.StaticProperty(
-          "Instance", [] { return ClientBase::Instance.load(); }, nullptr)
+  type.StaticProperty("Instance", InstanceForScript, nullptr)
       .Property(
           "Connected", [](const ClientBase& self) { return self.Connected.load(); }, nullptr)
       .Property(
@@ -105,8 +113,6 @@ void DescribeConnection(Builder& type) {
       .Method("Close", [](ClientBase& self) { self.Close(); })
       .Method("Close", &ClientBase::Close)
       .Method("InvokeContext", &ClientBase::InvokeContext)
-      .Method("Ping", [](ClientBase& self) { self.Ping(); })
-      .Method("Ping", [](ClientBase& self, Handler<double> callback) { self.Ping(std::move(callback)); })
       .StaticMethod("PingServer", &ClientBase::PingServer);
 }
 
@@ -121,8 +127,6 @@ void DescribeCalls(Builder& type) {
       .Method("BindMask", [](ClientBase& self, std::uint16_t mask, Name name) { self.RpcMaskDic().Bind(mask, name); })
       .Method("FindMask", [](ClientBase& self, std::uint16_t mask) { return self.RpcMaskDic().Find(mask); })
       .Method("AddRevdBuffer", &ClientBase::AddRevdBuffer)
-      .Method("Call", [](ClientBase& self, Name func, Name callbackFunc, int delay,
-                         Parameters pars) { return self.Call(func, callbackFunc, delay, std::move(pars)).get(); })
       .Method("Send", [](ClientBase& self, std::uint16_t mask, Parameters pars) { self.Send(mask, std::move(pars)); })
       .Method("SendRT",
               [](ClientBase& self, std::uint16_t mask, Parameters pars) { self.SendRT(mask, std::move(pars)); });
@@ -142,6 +146,8 @@ void DescribeLockstep(Builder& type) {
 }
 
 }  // namespace
+
+void ShareWithScript(const std::shared_ptr<ClientBase>& client) { sharedClient = client; }
 
 void ClientBase::Describe(Builder& type) {
   type.LiveClass("Net.Client.ClientBase", Reflect::Scripted()).Base<Share::ISendHandle>();
@@ -167,7 +173,7 @@ void NetworkClient::Describe(Reflect::TypeBuilder<NetworkClient>& type) {
 void RegisterClientTypes() {
   RegisterProtocolTypes();
   Reflect::Register<Share::NetworkState, Share::RTOMode, Share::ISendHandle, ClientBase, UdpClient, TcpClient,
-                    NetworkClient, NetworkCondition>("Net");
+                    NetworkClient, NetworkCondition, Net::Event::EventSystem>("Net");
 }
 
 }  // namespace Net::Client

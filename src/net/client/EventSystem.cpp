@@ -55,4 +55,16 @@ int EventSystem::Add(milliseconds delay, std::function<bool()> step) {
   return actionId;
 }
 
+void EventSystem::Describe(Reflect::TypeBuilder<EventSystem>& type) {
+  using Action = std::function<void()>;
+  using StateAction = std::function<void(const Boxed&)>;
+  type.LiveClass("Net.Event.EventSystem", Reflect::Scripted())
+      .StaticMethod("AddEvent", [](int time, Action action) { return AddEvent(time, action); })
+      .StaticMethod("AddEvent", [](DateTime time, Action action) { return AddEvent(time, action); })
+      .StaticMethod("AddEvent", [](int time, StateAction action, Boxed obj) { return AddEvent(time, action, obj); })
+      .StaticMethod("AddEvent",
+                    [](DateTime time, StateAction action, Boxed obj) { return AddEvent(time, action, obj); })
+      .StaticMethod("RemoveEvent", RemoveEvent);
+}
+
 }  // namespace Net::Event

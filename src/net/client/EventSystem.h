@@ -30,6 +30,8 @@ class EventSystem {
 
   static void RemoveEvent(int actionId);
 
+  static void Describe(Reflect::TypeBuilder<EventSystem>& type);
+
  private:
   [[nodiscard]] static std::chrono::milliseconds DelayOf(int milliseconds);
   [[nodiscard]] static std::chrono::milliseconds DelayOf(DateTime time);

@@ -14,12 +14,12 @@ struct Step {
   Boxed value;
 };
 
-Step Resume(Machine& machine, const Object& thread) {
+Step Resume(Machine& machine, const Object& thread, bool isFirst) {
   Step step;
   machine.Protect([&](lua_State* lua) {
     thread.GetAnchor().Push(lua);
     lua_State* coroutine = lua_tothread(lua, -1);
-    const int arguments = lua_status(coroutine) == LUA_YIELD ? 0 : std::max(lua_gettop(coroutine) - 1, 0);
+    const int arguments = isFirst ? lua_gettop(coroutine) - 1 : 0;
     int results = 0;
     const int status = lua_resume(coroutine, lua, arguments, &results);
     if (status != LUA_OK && status != LUA_YIELD) ThrowFailure(lua, coroutine);
@@ -73,8 +73,8 @@ Object NewThread(lua_State* lua, int count) {
 }
 
 Host::Task<Boxed> RunThread(Machine& machine, Object thread) {
-  for (;;) {
-    const Step step = Resume(machine, thread);
+  for (bool isFirst = true;; isFirst = false) {
+    const Step step = Resume(machine, thread, isFirst);
     if (step.isLast) co_return step.value;
     try {
       co_await WaitFor(step.value);

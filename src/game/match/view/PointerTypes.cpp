@@ -6,10 +6,10 @@ using Reflect::TypeBuilder;
 
 namespace {
 
-/// With the callbacks that `T` has and `Parent` has not. They are the script's, and a copy of the object has none.
+/// With the callbacks that `T` has and `Parent` has not. A copy of the object has none.
 template <class Parent, class T>
-void DescribeHelper(TypeBuilder<T>& type, std::string_view name) {
-  type.LiveClass(name, Reflect::Scripted()).template Base<Parent>();
+void DescribeHelper(TypeBuilder<T>& type, std::string_view name, auto... marks) {
+  type.LiveClass(name, marks...).template Base<Parent>();
   const auto callback = [&type](std::string_view field, auto member) {
     type.Field(field, member, Reflect::NonSerialized());
   };
@@ -36,12 +36,18 @@ void DescribeHelper(TypeBuilder<T>& type, std::string_view name) {
 
 using Host::Component;
 
-void Describe(TypeBuilder<OnPointerClick>& type) { DescribeHelper<Component>(type, "OnPointerClick"); }
+void Describe(TypeBuilder<OnPointerClick>& type) {
+  DescribeHelper<Component>(type, "OnPointerClick", Reflect::Scripted());
+}
 void Describe(TypeBuilder<OnPointerDown>& type) { DescribeHelper<OnPointerClick>(type, "OnPointerDown"); }
 void Describe(TypeBuilder<OnPointerEnter>& type) { DescribeHelper<OnPointerClick>(type, "OnPointerEnter"); }
-void Describe(TypeBuilder<OnPointerClickAnim>& type) { DescribeHelper<Component>(type, "OnPointerClickAnim"); }
+void Describe(TypeBuilder<OnPointerClickAnim>& type) {
+  DescribeHelper<Component>(type, "OnPointerClickAnim", Reflect::Scripted());
+}
 void Describe(TypeBuilder<OnPointerDownAnim>& type) { DescribeHelper<OnPointerClickAnim>(type, "OnPointerDownAnim"); }
-void Describe(TypeBuilder<OnPointerEnterAnim>& type) { DescribeHelper<OnPointerClickAnim>(type, "OnPointerEnterAnim"); }
+void Describe(TypeBuilder<OnPointerEnterAnim>& type) {
+  DescribeHelper<OnPointerClickAnim>(type, "OnPointerEnterAnim", Reflect::Scripted());
+}
 void Describe(TypeBuilder<OnPointerEventAnim>& type) { DescribeHelper<OnPointerEnterAnim>(type, "OnPointerEventAnim"); }
 void Describe(TypeBuilder<OnPointerEnterEX>& type) { DescribeHelper<Component>(type, "OnPointerEnterEX"); }
 void Describe(TypeBuilder<OnMouseDrag>& type) { DescribeHelper<Component>(type, "OnMouseDrag"); }

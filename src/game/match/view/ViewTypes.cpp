@@ -63,7 +63,6 @@ void PlayersShowGM::Describe(TypeBuilder<PlayersShowGM>& type) {
   type.LiveClass("PlayersShowGM", Scripted())
       .Base<Host::Component>()
       .StaticProperty("Instance", Instance, nullptr)
-      .StaticProperty("I", I, nullptr)
       .Method("Init", &PlayersShowGM::Init)
       .Method("OnOffPlayersShow", &PlayersShowGM::OnOffPlayersShow)
       .Method("InitSkinShow", &PlayersShowGM::InitSkinShow)
