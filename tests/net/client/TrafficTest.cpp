@@ -3,6 +3,7 @@
 #include "net/wire/Payloads.h"
 #include "platform/codec/Gzip.h"
 #include "platform/codec/Protobuf.h"
+#include "serialization/UnZipHelper.h"
 #include "support/Hex.h"
 
 namespace Net::Client {
@@ -25,6 +26,7 @@ using Dispatch = Bench;
 TEST_F(Dispatch, HostilePacketsDeliverNothingAndTheServerIsStillHeard) {
   std::vector<Bytes> received;
   client.OnRevdBufferHandle.Add([&](const RPCModel& model) { received.push_back(model.Buffer()); });
+  const std::size_t usualLimit = Share::UnZipHelper::MaxOutputBytes.exchange(100'000);
   const Bytes bait = RecordOf(40, {66});
   const auto before = [&](const Bytes& bad) { return PacketOf(Pack(bad, bait)); };
   const std::pair<const char*, Bytes> hostile[] = {
@@ -46,7 +48,7 @@ TEST_F(Dispatch, HostilePacketsDeliverNothingAndTheServerIsStillHeard) {
       {"list that is none", before(RecordOf(19, Hex("12 7F")))},
       {"fill answer that is none", before(RecordOf(30, Hex("0A FF FF FF FF 0F")))},
       {"corrupt gzip", PacketOf(Pack(Hex("1F 8B 08"), bait))},
-      {"gzip bomb", PacketOf(Codec::Gzip(Pack(bait, Bytes(20 << 20))))},
+      {"gzip bomb", PacketOf(Codec::Gzip(Pack(bait, Bytes(200'000))))},
       {"chunk beyond its count", PacketOf(ChunkOf(0, 1, 1, 7, bait))},
       {"chunk of a 2 GiB frame", PacketOf(ChunkOf(0, 0, 1, INT32_MAX, bait))},
       {"chunk of a negative frame", PacketOf(ChunkOf(0, 0, 1, -7, bait))},
@@ -62,6 +64,7 @@ TEST_F(Dispatch, HostilePacketsDeliverNothingAndTheServerIsStillHeard) {
     EXPECT_THAT(std::exchange(received, {}), ElementsAre(Bytes{row})) << name;
     EXPECT_THAT(client.TakePlain(), IsEmpty()) << name;
   }
+  Share::UnZipHelper::MaxOutputBytes = usualLimit;
   EXPECT_EQ(client.UID, 0);
   EXPECT_EQ(client.currRto, 50);
   EXPECT_TRUE(is_empty(folder.Path()));
