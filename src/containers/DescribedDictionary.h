@@ -59,6 +59,14 @@ class UntypedDictionary {
     CopyItems(entries.begin(), dictionary_.Count(), array, index);
   }
 
+  void CopyKeysTo(std::span<Boxed> array, int index) const {
+    CopyItems(dictionary_.Keys().begin(), dictionary_.Count(), array, index);
+  }
+
+  void CopyValuesTo(std::span<Boxed> array, int index) const {
+    CopyItems(dictionary_.Values().begin(), dictionary_.Count(), array, index);
+  }
+
  private:
   template <class Storage>
   static bool Holds(const Boxed& box) {

@@ -19,13 +19,21 @@ using EditElement = FunctionRef<void(std::size_t, FunctionRef<void(Place)>)>;
 
 bool IsSet(ByteView mask, std::size_t i) { return NetConvertBase::GetBit(mask[i / 8], static_cast<int>(i % 8) + 1); }
 
-/// A number is left out when it is zero, so an absent one must not keep what the type's constructor gave it.
-void ZeroAbsentNumber(const NetConvertBinary::Member& member, Place object) {
-  if (member.TypeCode == Reflect::TypeCode::Object || member.TypeCode == Reflect::TypeCode::String) return;
-  const Boxed zero = Boxed::Zero(*member.Type);
-  bool isZero = true;
-  member.GetValue(object.Peek(), [&](View value) { isZero = !value || zero.Peek().Equals({member.Type, value.data}); });
-  if (!isZero) member.SetValue(object, [&](Place place) { place.Set(zero); });
+/// Whether `value` is what the writer leaves out: null, a zero, or a collection without items.
+bool IsBlank(const NetConvertBinary::Member& member, View value) {
+  if (!value) return true;
+  if (member.ItemType != nullptr) return value.type->AsSequence()->Count(value.data) == 0;
+  if (member.KeyType != nullptr) return value.type->AsMap()->Count(value.data) == 0;
+  return Boxed::Zero(*member.Type).Peek().Equals({member.Type, value.data});
+}
+
+/// An absent number or collection was zero or empty, so it must not keep what the type's constructor gave it.
+void BlankAbsentMember(const NetConvertBinary::Member& member, Place object) {
+  const bool isNumber = member.TypeCode != Reflect::TypeCode::Object && member.TypeCode != Reflect::TypeCode::String;
+  if (!isNumber && !member.IsGenericType) return;
+  bool isBlank = true;
+  member.GetValue(object.Peek(), [&](View value) { isBlank = IsBlank(member, value); });
+  if (!isBlank) member.SetValue(object, [&](Place place) { place.Set(member.Type->Create()); });
 }
 
 class BinaryReader {
@@ -43,7 +51,7 @@ class BinaryReader {
       if (IsSet(mask, i++)) {
         member->SetValue(place, [&](Place value) { ReadMember(*member, value); });
       } else {
-        ZeroAbsentNumber(*member, place);
+        BlankAbsentMember(*member, place);
       }
     }
   }

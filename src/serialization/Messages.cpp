@@ -47,7 +47,7 @@ FuncData ReadOrLog(FunctionRef<void(FuncData&)> read) {
 }
 
 const Reflect::Type& TypeOf(Reflect::View value) {
-  if (!value) throw NullReferenceError();
+  if (!value) throw NullReferenceError("Null has no type to travel under.");
   return *value.type;
 }
 

@@ -7,7 +7,7 @@
 #include "platform/base/FunctionRef.h"
 #include "serialization/Segment.h"
 
-/// What the binary and the binder converter do alike with a whole message.
+/// What the converters do alike with a whole message.
 namespace Net::Share::Messages {
 
 /// The bits of the byte that opens a call.

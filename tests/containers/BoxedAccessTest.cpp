@@ -73,6 +73,10 @@ TEST(UntypedDictionary, FindsNothingForAKeyOfAnotherTypeAndRefusesToStoreOne) {
   std::vector<KeyValuePair<Boxed, Boxed>> entries(1);
   untyped.CopyTo(entries, 0);
   EXPECT_EQ(entries[0].Key, Boxed("a"));
+  std::vector<Boxed> objects(2);
+  untyped.CopyKeysTo(objects, 0);
+  untyped.CopyValuesTo(objects, 1);
+  EXPECT_EQ(objects, BoxAll("a", 2));
 }
 
 TEST(NDebug, LogsAnyValueForTheScript) {

@@ -53,6 +53,15 @@ struct Bird : Animal {
   }
 };
 
+struct StarterKit {
+  List<std::int32_t> items = {1, 2};
+  Dictionary<std::int32_t, bool> unlocked = {{1, true}};
+
+  static void Describe(Reflect::TypeBuilder<StarterKit>& type) {
+    type.Record("StarterKit").Field("items", &StarterKit::items).Field("unlocked", &StarterKit::unlocked);
+  }
+};
+
 struct Sprawl {
   std::int32_t value = 0;
 
@@ -123,7 +132,7 @@ TEST_F(NetConvertBinaryTest, AddedTypesTakeTheNextIdsUntilInit) {
 
 TEST_F(NetConvertBinaryTest, MembersAreFieldsThenPropertiesThatCanTravel) {
   EXPECT_THAT(MemberNames(TypeOf<Loadout>()), ElementsAre("name", "health", "rarity", "bought", "price", "gem", "tags",
-                                                          "unlocked", "presets", "next", "slots", "speed"));
+                                                          "unlocked", "presets", "next", "slots", "offset", "speed"));
   EXPECT_THAT(MemberNames(TypeOf<Animal>()), ElementsAre("legs", "pin"));
   Binary::MakeNonSerializedAttribute<Secret>();
   EXPECT_THAT(MemberNames(TypeOf<Bird>()), ElementsAre("legs", "sings"));
@@ -182,6 +191,11 @@ TEST_F(NetConvertBinaryTest, CarriesEveryKindOfMemberButArrays) {
   const Boxed read = Read(TypeOf<Loadout>(), Write(loadout));
   loadout->spare.reset();
   EXPECT_EQ(Dump(read), Dump(loadout));
+}
+
+TEST_F(NetConvertBinaryTest, AnEmptiedCollectionStaysEmptyWhateverTheConstructorPutsIn) {
+  const Boxed spent = StarterKit{.items = {}, .unlocked = {}};
+  EXPECT_EQ(Dump(Read(TypeOf<StarterKit>(), Write(spent))), Dump(spent));
 }
 
 TEST_F(NetConvertBinaryTest, AMemberOfAnUnregisteredTypeNeedsIgnore) {

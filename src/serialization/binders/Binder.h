@@ -38,6 +38,9 @@ class MemberAccess : protected Share::NetConvertBase {
       return static_cast<bool>(member);
     } else if constexpr (Host::AnyVector<T>) {
       return !Host::Near(member, T{});
+    } else if constexpr (requires { T::kEqualSqrDistance; }) {
+      // Not by `==`, which for `Vector3` is wide enough to lose a real value.
+      return !(member.sqrMagnitude() < T::kEpsilon * T::kEpsilon);
     } else if constexpr (std::same_as<T, Host::Quaternion>) {
       return true;  // Its default is not all zeros, which is what a peer takes an absent member for.
     } else if constexpr (std::ranges::range<T> && !std::same_as<T, std::string>) {

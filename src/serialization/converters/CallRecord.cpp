@@ -3,35 +3,32 @@
 #include <fmt/core.h>
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <utility>
 
-#include "containers/NDebug.h"
 #include "platform/base/Utf.h"
-#include "serialization/BufferPool.h"
+#include "serialization/Messages.h"
 
 namespace Net::Share::CallRecord {
 namespace {
 
-constexpr std::uint8_t kHasName = 0x01;
-constexpr std::uint8_t kHasMask = 0x02;
+using Messages::kHasMask;
+using Messages::kHasName;
+
 constexpr std::size_t kMaxNameBytes = 255;
 
-void Append(Bytes& record, ByteView bytes) { record.insert(record.end(), bytes.begin(), bytes.end()); }
-
-void AppendHead(Bytes& record, std::string_view name, std::uint16_t mask) {
-  if (name.size() > kMaxNameBytes) throw OverflowError("A method's name may have 255 bytes at most.");
-  record.push_back((name.empty() ? 0 : kHasName) | (mask == 0 ? 0 : kHasMask));
-  if (!name.empty()) record.push_back(static_cast<std::uint8_t>(name.size()));
-  Append(record, AsBytes(name));
-  if (mask != 0) Append(record, std::array{static_cast<std::uint8_t>(mask), static_cast<std::uint8_t>(mask >> 8)});
+void WriteHead(Segment& record, const RPCModel& model) {
+  if (model.func.size() > kMaxNameBytes) throw OverflowError("A method's name may have 255 bytes at most.");
+  record.WriteByte(Messages::FlagsOf(model));
+  if (!model.func.empty()) record.WriteByte(static_cast<std::uint8_t>(model.func.size()));
+  record.Write(AsBytes(model.func));
+  if (model.methodMask != 0) record.WriteRaw(model.methodMask);
 }
 
-void CheckLength(const Bytes& record) {
-  const std::size_t limit = std::bit_ceil(static_cast<std::size_t>(std::max(BufferPool::Size.load(), 256)));
-  if (record.size() > limit)
-    throw OverflowError(fmt::format("The call has {} bytes; {} is the limit.", record.size(), limit));
+void WriteBody(Segment& record, ByteView body) {
+  if (const auto length = std::int64_t{record.Position} + std::ssize(body); length > record.Length()) {
+    throw OverflowError(fmt::format("The call has {} bytes; {} is the limit.", length, record.Length()));
+  }
+  record.Write(body);
 }
 
 ByteView Take(ByteView& rest, std::size_t count) {
@@ -56,16 +53,12 @@ FuncData TakeHead(ByteView& rest) {
 }  // namespace
 
 Bytes Write(const RPCModel& model, ByteView prefix, FunctionRef<Bytes()> writeBody) {
-  try {
-    Bytes record = CopyOf(prefix);
-    AppendHead(record, model.func, model.methodMask);
-    Append(record, writeBody());
-    CheckLength(record);
-    return record;
-  } catch (const std::exception& error) {
-    NDebug::LogError(fmt::format("序列化:{}方法出错 详细信息:{}", model.func, error.what()));
-    return {};
-  }
+  const auto write = [&](Segment& record) {
+    record.Write(prefix);
+    WriteHead(record, model);
+    WriteBody(record, writeBody());
+  };
+  return Messages::WriteOrLog(write, [&] { return model.func + "方法"; });
 }
 
 FuncData Read(ByteView buffer, int index, int count, FunctionRef<std::vector<Boxed>(ByteView)> readBody) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/codec/Protobuf.h"
+#include "serialization/Messages.h"
 #include "serialization/converters/CallRecord.h"
 #include "serialization/converters/Data.h"
 #include "serialization/converters/NetConvertOld.h"
@@ -27,7 +28,7 @@ Bytes NetConvert::Serialize(const RPCModel& model, ByteView flag) {
   return CallRecord::Write(model, flag, [&] {
     List<Data> body;
     for (const Boxed& value : model.pars)
-      body.push_back({ParameterPayloads::TypeOf(value).FullName(), Payloads().Pack(value)});
+      body.push_back({Messages::TypeOf(value.Peek()).FullName(), Payloads().Pack(value)});
     return Codec::Protobuf::Encode(body);
   });
 }

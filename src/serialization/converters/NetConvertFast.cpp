@@ -2,14 +2,13 @@
 
 #include <fmt/core.h>
 
-#include <mutex>
-
-#include "containers/MyDictionary.h"
-#include "net/protocol/Color.h"
+#include "containers/ThrowHelper.h"
 #include "net/protocol/Operation.h"
-#include "net/protocol/Quaternion.h"
-#include "net/protocol/Rect.h"
 #include "platform/codec/Protobuf.h"
+#include "serialization/Messages.h"
+#include "serialization/ProcessWide.h"
+#include "serialization/TypeIdTable.h"
+#include "serialization/ValueTypes.h"
 #include "serialization/converters/CallRecord.h"
 #include "serialization/converters/Data.h"
 #include "serialization/converters/ParameterPayloads.h"
@@ -28,24 +27,18 @@ class IdTable {
   void AddBuiltIn() {
     AddWithCollections<std::int16_t, std::int32_t, std::int64_t, std::uint16_t, std::uint32_t, std::uint64_t, float,
                        double, bool, char16_t, std::optional<std::string>, std::uint8_t, std::int8_t>();
-    AddEach<Vector2, Vector3, Vector4, Quaternion, Rect, Color, Color32>();
-    AddEach<Host::Vector2, Host::Vector3, Host::Vector4, Host::Quaternion, Host::Rect, Host::Color, Host::Color32>();
+    ValueTypes::ForEach([this]<class T>() { Add(Reflect::TypeOf<T>()); });
     AddEach<Operation, std::vector<Operation>, OperationList>();
   }
 
   void Add(const Type& type) {
     if (IdOf(type)) throw Error(fmt::format("已经添加{}键，不需要添加了!", type.FullName()));
-    const auto id = static_cast<std::uint8_t>(types_.Count());
-    types_.Add(id, &type);  // The 257th wraps to id 0, and fails here.
-    ids_.Add(type.GetHashCode(), id);
+    if (TypeOf(UINT8_MAX) != nullptr) ThrowHelper::ThrowDuplicateKeyException("0");  // The next id would wrap to that.
+    ids_.Add(type);
   }
 
-  [[nodiscard]] std::optional<std::uint8_t> IdOf(const Type& type) const {
-    std::uint8_t id = 0;
-    return ids_.TryGetValue(type.GetHashCode(), id) ? std::optional(id) : std::nullopt;
-  }
-
-  [[nodiscard]] const Type* TypeOf(std::uint8_t id) const { return types_.ContainsKey(id) ? types_.Item(id) : nullptr; }
+  [[nodiscard]] std::optional<std::uint16_t> IdOf(const Type& type) const { return ids_.IdOf(type); }
+  [[nodiscard]] const Type* TypeOf(std::uint8_t id) const { return ids_.TypeOf(id); }
 
  private:
   template <class... Items>
@@ -58,26 +51,15 @@ class IdTable {
     AddEach<Items..., std::vector<Items>..., List<Items>...>();
   }
 
-  MyDictionary<std::uint8_t, const Type*> types_;
-  /// By the type's hash code, which only equal types share.
-  MyDictionary<std::int32_t, std::uint8_t> ids_;
+  TypeIdTable ids_;
 };
 
-struct State {
-  std::mutex mutex;
-  IdTable ids;
-  ParameterPayloads payloads;
-};
+using Ids = ProcessWide<IdTable>;
 
 /// Never destroyed, since threads may outlive the statics.
-State& Shared() {
-  static auto& state = *new State;
-  return state;
-}
-
-auto WithIds(auto use) {
-  const std::lock_guard lock(Shared().mutex);
-  return use(Shared().ids);
+ParameterPayloads& FastPayloads() {
+  static auto& payloads = *new ParameterPayloads;
+  return payloads;
 }
 
 bool CanTravel(const Type& type) { return type.IsSerializable() && !type.IsAbstract(); }
@@ -85,15 +67,15 @@ bool CanTravel(const Type& type) { return type.IsSerializable() && !type.IsAbstr
 }  // namespace
 
 void NetConvertFast::Init() {
-  WithIds([](IdTable& ids) { ids = {}; });
+  Ids::Change([](IdTable& ids) { ids = {}; });
 }
 
 void NetConvertFast::AddNetworkBaseType() {
-  WithIds([](IdTable& ids) { ids.AddBuiltIn(); });
+  Ids::Change([](IdTable& ids) { ids.AddBuiltIn(); });
 }
 
 void NetConvertFast::AddNetworkType(const Type& type) {
-  WithIds([&](IdTable& ids) { ids.Add(type); });
+  Ids::Change([&](IdTable& ids) { ids.Add(type); });
 }
 
 void NetConvertFast::AddAssembly(const Reflect::Module& assembly) {
@@ -109,14 +91,16 @@ void NetConvertFast::AddNameSpaceTypes(const Reflect::Module& assembly, std::str
 }
 
 std::uint8_t NetConvertFast::GetTypeHash(const Type& type) {
-  if (const auto id = WithIds([&](IdTable& ids) { return ids.IdOf(type); })) return *id;
+  if (const auto id = Ids::Inspect([&](const IdTable& ids) { return ids.IdOf(type); })) {
+    return static_cast<std::uint8_t>(*id);
+  }
   throw KeyNotFoundError(
       fmt::format("参数类型:[{0}]没有被注册! 请使用NetConvertFast.AddNetworkType<{0}>()添加序列化类型! 双端都要添加",
                   type.FullName()));
 }
 
 const Type* NetConvertFast::GetTypeHash(std::uint8_t hashCode) {
-  const Type* type = WithIds([&](IdTable& ids) { return ids.TypeOf(hashCode); });
+  const Type* type = Ids::Inspect([&](const IdTable& ids) { return ids.TypeOf(hashCode); });
   if (type == nullptr) LogUnknownHash(hashCode);
   return type;
 }
@@ -125,7 +109,7 @@ Bytes NetConvertFast::Serialize(const RPCModel& model) {
   return CallRecord::Write(model, {}, [&] {
     List<FastData> body;
     for (const Boxed& value : model.pars) {
-      body.push_back({GetTypeHash(ParameterPayloads::TypeOf(value)), Shared().payloads.Pack(value)});
+      body.push_back({GetTypeHash(Messages::TypeOf(value.Peek())), FastPayloads().Pack(value)});
     }
     return Codec::Protobuf::Encode(body);
   });
@@ -135,7 +119,7 @@ FuncData NetConvertFast::Deserialize(ByteView buffer, int index, int count) {
   return CallRecord::Read(buffer, index, count, [](ByteView body) {
     std::vector<Boxed> pars;
     for (const FastData& data : Codec::Protobuf::Decode<List<FastData>>(body)) {
-      pars.push_back(Shared().payloads.Unpack(GetTypeHash(data.type), data.buffer));
+      pars.push_back(FastPayloads().Unpack(GetTypeHash(data.type), data.buffer));
     }
     return pars;
   });
@@ -146,11 +130,11 @@ FuncData NetConvertFast::Deserialize(ByteView buffer) {
 }
 
 Bytes NetConvertFast::SerializeComplex(const Type& type, const Boxed& value) {
-  return Shared().payloads.PackJson(type, value);
+  return FastPayloads().PackJson(type, value);
 }
 
 Boxed NetConvertFast::DeserializeComplex(const Type& type, ByteView buffer) {
-  return Shared().payloads.UnpackJson(type, buffer);
+  return FastPayloads().UnpackJson(type, buffer);
 }
 
 }  // namespace Net::Share

@@ -9,6 +9,7 @@
 #include "platform/base/Utf.h"
 #include "platform/codec/Json.h"
 #include "platform/codec/Protobuf.h"
+#include "serialization/Messages.h"
 #include "serialization/converters/NetConvert.h"
 
 namespace Net::Share {
@@ -68,13 +69,8 @@ bool Retry(std::vector<std::string>& leftOut, FunctionRef<void(const Codec::Json
 
 }  // namespace
 
-const Type& ParameterPayloads::TypeOf(const Boxed& value) {
-  if (!value) throw NullReferenceError("A parameter is null.");
-  return *value.GetType();
-}
-
 Bytes ParameterPayloads::Pack(const Boxed& value) {
-  const Type& type = TypeOf(value);
+  const Type& type = Messages::TypeOf(value.Peek());
   if (TravelsAsProtobuf(type)) return Codec::Protobuf::Encode(value);
   Bytes json = type.Is(Kind::Live) ? Bytes() : PackJson(type, value);
   if (json.empty()) throw NotSupportedError(fmt::format("This {} cannot be encoded.", type.FullName()));

@@ -25,9 +25,6 @@ class ParameterPayloads {
   [[nodiscard]] Bytes PackJson(const Reflect::Type& type, const Boxed& value);
   [[nodiscard]] Boxed UnpackJson(const Reflect::Type& type, ByteView payload);
 
-  /// Raises an error for null.
-  [[nodiscard]] static const Reflect::Type& TypeOf(const Boxed& value);
-
  private:
   [[nodiscard]] std::vector<std::string> Filter(const Reflect::Type& type);
   void Remember(const Reflect::Type& type, const std::vector<std::string>& names);

@@ -160,7 +160,7 @@ TEST_F(NetConvertFast2Test, GeneratedBindersCarryAnApplicationsTypes) {
   EXPECT_EQ(Dump(RoundTrip(std::vector{loadout, loadout})), Dump(std::vector{loadout, loadout}));
 
   // Two presence bytes: health and tags; unlocked, presets, slots, and the property after all the fields.
-  EXPECT_EQ(ToHex(Write(Shop::Chain(1))), "82 1B 01 64 00 00 00 00 0C 80 3F");
+  EXPECT_EQ(ToHex(Write(Shop::Chain(1))), "82 2B 01 64 00 00 00 00 0C 80 3F");
   EXPECT_THROW(Write(List<std::shared_ptr<Loadout>>{nullptr}), NullReferenceError);
 }
 

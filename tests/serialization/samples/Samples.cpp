@@ -30,6 +30,7 @@ void Loadout::Describe(Reflect::TypeBuilder<Loadout>& type) {
       .Field("presets", &Loadout::presets)
       .Field("next", &Loadout::next)
       .Field("slots", &Loadout::slots)
+      .Field("offset", &Loadout::offset)
       .Field("cached", &Loadout::cached, Reflect::NonSerialized())
       .Field("speed_", &Loadout::speed_, Reflect::Private());
 }
@@ -51,6 +52,7 @@ std::shared_ptr<Loadout> FullLoadout() {
   loadout->unlocked = {{7, true}, {-1, false}};
   loadout->presets = {{"home", {1, 2}}, {"away", {}}};
   loadout->slots = {std::make_shared<Loadout::Slot>(Loadout::Slot{Chain(1)})};
+  loadout->offset = {0.1F, 0, 0.1F};  // Equal to zero by `==`.
   loadout->SetSpeed(7.5F);
   loadout->next->SetSpeed(0);
   return loadout;

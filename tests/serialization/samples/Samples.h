@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "net/protocol/Vector3.h"
 #include "platform/reflect/Boxed.h"
 
 namespace Shop {
@@ -38,6 +39,7 @@ class Loadout {
   Dictionary<std::string, List<std::int32_t>> presets;
   std::shared_ptr<Loadout> next;
   List<std::shared_ptr<Slot>> slots;
+  Net::Vector3 offset;
   std::int32_t cached = 0;
 
   [[nodiscard]] float speed() const { return speed_; }
