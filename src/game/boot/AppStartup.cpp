@@ -11,7 +11,12 @@
 namespace Pimsel::Example {
 
 Host::Task<> AppStartup::Start() {
-  co_await DownloadedRes::Insance()->InitAsync();
+  try {
+    co_await DownloadedRes::Insance()->InitAsync();
+  } catch (...) {
+    hasUpdateFailed_ = true;
+    throw;
+  }
   co_await CreateCore().Run();
 }
 

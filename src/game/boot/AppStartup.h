@@ -11,11 +11,16 @@ class AppStartup final : public Host::Component {
   /// The part that follows the update: a new core with its services and hooks, not yet running.
   static App::Core& CreateCore();
 
+  /// The update has ended with an error, which is in the log, so the framework will never start.
+  [[nodiscard]] bool HasUpdateFailed() const { return hasUpdateFailed_; }
+
   static void Describe(Reflect::TypeBuilder<AppStartup>& type);
 
  private:
   void OnStart() override { Start(); }
   Host::Task<> Start();
+
+  bool hasUpdateFailed_ = false;
 };
 
 }  // namespace Pimsel::Example

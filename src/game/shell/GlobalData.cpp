@@ -34,8 +34,8 @@ void GlobalData::Init(std::string_view text) {
   _DownloadedResDirName = INI.ReadString("VFS", "DownloadedResDirName", "0");
   // No-break spaces keep the text from being wrapped at them.
   AnnouncementText = ReplaceAll(Unescape(INI.ReadString("Announcement", "AnnouncementText")), " ", "\u00A0");
-  Ip = INI.ReadString("Network", "Ip");
-  Port = INI.ReadInteger("Network", "Port");
+  Ip = IpOverride.value_or(INI.ReadString("Network", "Ip"));
+  Port = PortOverride.value_or(INI.ReadInteger("Network", "Port"));
   ClientVersion = INI.ReadString("ClientInfo", "Versions");
   ClientSize = FloatToInt<std::int64_t>(INI.ReadReal("ClientInfo", "ClientSize") * kBytesPerMegabyte);
 }

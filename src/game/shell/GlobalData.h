@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,9 @@ class GlobalData {
 
   /// Scheme and host, ending with "/". The program that starts the application sets it.
   std::string ResourceServerBaseUrl;
+  /// Where that program sets them, `Init` takes these in place of the file's `Ip` and `Port`.
+  std::optional<std::string> IpOverride;
+  std::optional<std::int32_t> PortOverride;
 
   // The local player and the running match.
   std::uint8_t LocalPlayerPartID = 0;

@@ -32,6 +32,7 @@ Host::Task<> Core::Run() {
     try {
       co_await service->Start(*this);
     } catch (...) {
+      hasFailed_ = true;
       if (!onStartFailure) throw;
       onStartFailure(service->Name(), std::current_exception());
       co_return;

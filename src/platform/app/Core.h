@@ -78,6 +78,9 @@ class Core final : public Host::TaskOwner {
   /// A service that fails ends the run, since those after it build on it.
   Host::Task<> Run();
 
+  /// A service has failed to start.
+  [[nodiscard]] bool HasFailed() const { return hasFailed_; }
+
   /// Without one, the failure is the run's.
   std::function<void(std::string_view serviceName, const std::exception_ptr& error)> onStartFailure;
 
@@ -88,6 +91,7 @@ class Core final : public Host::TaskOwner {
   std::vector<std::unique_ptr<Service>> services_;
   std::vector<std::unique_ptr<Bootstrap>> hooks_;
   bool ended_ = false;
+  bool hasFailed_ = false;
 };
 
 /// That service of the main core. Raises `NullReferenceError` when either is missing.

@@ -1,0 +1,85 @@
+#include "arena/server/Lobby.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+
+namespace Arena {
+namespace {
+
+const Rules& Checked(const Rules& rules) {
+  if (rules.players < 1 || rules.computers < 0 || rules.computers > Rules::kMaxSeats - rules.players) {
+    throw ArgumentError(fmt::format("A room needs a player, and seats {} with its computers.", Rules::kMaxSeats));
+  }
+  if (rules.frames < 2 || rules.frames > Rules::kMaxFrames) {
+    throw ArgumentError(fmt::format("A match has 2 to {} frames.", Rules::kMaxFrames));
+  }
+  return rules;
+}
+
+bool IsText(const Boxed& value) { return value.Is<std::string>(); }
+
+/// Names end up on other people's screens and terminals.
+bool IsPrintable(const std::string& name) {
+  const auto isControl = [](unsigned char c) { return c < ' ' || c == 0x7F; };
+  return !name.empty() && name.size() <= Lobby::kMaxNameBytes && std::ranges::none_of(name, isControl);
+}
+
+std::string Summary(const Verdict& verdict, int players) {
+  if (verdict.settlements == 0) return "nobody settled";
+  return fmt::format("the settlements {} ({} of {} players)", verdict.agreed ? "agree" : "DIFFER", verdict.settlements,
+                     players);
+}
+
+}  // namespace
+
+Lobby::Lobby(Server& server, const Rules& rules, Reporter report)
+    : server_(server), rules_(Checked(rules)), report_(std::move(report)) {}
+
+void Lobby::Login(Player& client, const Net::Share::RPCModel& call) {
+  if (call.pars.size() != 2 || !std::ranges::all_of(call.pars, IsText) || !IsPrintable(call.pars[0].ToString())) {
+    return server_.SendRT(client, "Refused",
+                          fmt::format("a login is a name of 1 to {} bytes and a secret", kMaxNameBytes));
+  }
+  if (client.isEntered.exchange(true)) return;
+  client.name = call.pars[0].ToString();
+  // This sends the client its identity, which it must have before the first list.
+  server_.LoginHandle(client);
+  Enter(client);
+}
+
+void Lobby::Enter(Player& player) {
+  const std::lock_guard lock(mutex_);
+  waiting_.push_back(SharedFrom(player));
+  std::erase_if(waiting_, [](const auto& waiter) { return waiter->IsRemoved(); });
+  if (std::ssize(waiting_) == rules_.players) OpenRoom(std::exchange(waiting_, {}));
+}
+
+void Lobby::OpenRoom(const Room::PlayerList& players) {
+  const std::string name = fmt::format("room {}", ++roomsOpened_);
+  std::string names;
+  for (const auto& player : players) names += (names.empty() ? "" : ", ") + player->name.Get();
+  report_(fmt::format("{} begins: {}", name, names));
+
+  // The players go in before the room is listed, because its first tick may come at once.
+  const auto room = std::make_shared<Room>(rules_, players);
+  room->Name = name;
+  room->AddPlayerRange(players);
+  server_.CreateScene(name, room);
+}
+
+void Lobby::EndFinishedRooms() {
+  for (const auto& room : server_.GetScenes()) {
+    if (const auto verdict = room->GetVerdict()) EndRoom(*room, *verdict);
+  }
+}
+
+void Lobby::EndRoom(Room& room, const Verdict& verdict) {
+  const Room::PlayerList players = room.Players();
+  server_.RemoveScene(room.Name, /*addToMainScene=*/false);
+  report_(fmt::format("{} ends: {}", room.Name, Summary(verdict, rules_.players)));
+  for (const auto& player : players) player->isEntered = false;
+  server_.Multicast(players, /*reliable=*/true, "MatchOver", verdict.agreed);
+}
+
+}  // namespace Arena

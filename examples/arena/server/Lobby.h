@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "arena/server/Room.h"
+#include "net/server/ServerBase.h"
+
+namespace Arena {
+
+/// What the server of every transport derives from.
+using Server = Net::Server::ServerBase<Player, Room>;
+
+/// Takes a line for the operator, on one of the server's threads.
+using Reporter = std::function<void(const std::string& line)>;
+
+/// Logs clients in, gathers them into rooms in the order in which they come, and ends the rooms. For any thread.
+class Lobby {
+ public:
+  static constexpr std::size_t kMaxNameBytes = 48;
+
+  /// Raises `ArgumentError` for rules that no match can be played by.
+  Lobby(Server& server, const Rules& rules, Reporter report);
+
+  /// The call "Login" (name, secret) enters its sender for a match, and after a match for the next. Any secret will do.
+  /// A call that is not acceptable is answered with "Refused" (reason).
+  void Login(Player& client, const Net::Share::RPCModel& call);
+
+  /// Tells the players of each match that is over, with the call "MatchOver" (agreed).
+  void EndFinishedRooms();
+
+ private:
+  void Enter(Player& player);
+  void OpenRoom(const Room::PlayerList& players);
+  void EndRoom(Room& room, const Verdict& verdict);
+
+  Server& server_;
+  const Rules rules_;
+  const Reporter report_;
+  std::mutex mutex_;
+  Room::PlayerList waiting_;
+  std::uint64_t roomsOpened_ = 0;
+};
+
+}  // namespace Arena

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "arena/server/Referee.h"
+#include "net/server/NetScene.h"
+
+namespace Arena {
+
+struct Player : Net::Server::NetPlayer {
+  /// Waiting for a room, or in one.
+  std::atomic<bool> isEntered = false;
+  Guarded<std::string> name;
+};
+
+/// One match: carries its players' operations to a `Referee`, and the referee's lists to them. For any thread.
+class Room final : public Net::Server::NetScene<Player> {
+ public:
+  /// The most lists in one answer to "FillFrame". A client that lacks more asks again.
+  static constexpr std::size_t kMaxFill = 300;
+
+  /// Without arguments, it is what the framework takes for a main scene, and is never ticked.
+  explicit Room(const Rules& rules = {}, PlayerList players = {});
+
+  void OnOperationSync(Player& sender, const Net::Share::OperationList& list) override;
+  void Update(Net::Server::ServerSender& server, std::uint8_t cmd) override;
+
+  /// Answered right after the next list, so that no client gets more than one answer a frame.
+  void RequestFill(const Player& sender, std::uint16_t firstMissing);
+
+  [[nodiscard]] std::optional<Verdict> GetVerdict() const;
+
+ private:
+  [[nodiscard]] std::size_t SeatOf(const Player& player) const;
+  [[nodiscard]] Bytes ListsFrom(std::size_t first) const;
+
+  const PlayerList seats_;
+  mutable std::mutex mutex_;
+  Referee referee_;
+  std::vector<Bytes> sent_;  // Encoded, which takes less than half the memory.
+  std::vector<std::optional<std::uint16_t>> fillRequests_;
+};
+
+}  // namespace Arena
