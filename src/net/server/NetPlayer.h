@@ -20,7 +20,7 @@
 #include "platform/os/Socket.h"
 
 namespace Net::Share {
-class MessageModel;
+struct MessageModel;
 }
 
 namespace Net::Server {

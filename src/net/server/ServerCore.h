@@ -10,6 +10,7 @@
 #include "containers/NDebug.h"
 #include "net/server/DiscoveryAnswer.h"
 #include "net/server/NetPlayer.h"
+#include "net/server/ParallelPass.h"
 #include "net/server/SceneDirectory.h"
 #include "net/server/SendSchedule.h"
 #include "net/server/ServerCalls.h"
@@ -114,7 +115,7 @@ class ServerCore : public ServerSettings,
   /// The body of the scene thread: `UpdateScenes` after every `SyncSceneTime`. Override it for another pace.
   virtual void SceneUpdateHandle();
 
-  /// Ticks every named scene once, in parallel.
+  /// Ticks every named scene once; in parallel when there is enough to do. For one thread at a time.
   void UpdateScenes();
   virtual void DataTrafficThread();
   virtual void VarSyncHandler();
@@ -237,6 +238,7 @@ class ServerCore : public ServerSettings,
 
   Roster roster_;
   SceneDirectory scenes_;
+  ParallelPass scenePass_;
   SendSchedule schedule_;
   DiscoveryAnswer discoveryAnswer_;
 

@@ -3,7 +3,6 @@
 #include "net/protocol/NetCmd.h"
 #include "net/server/Contain.h"
 #include "net/server/ServerCore.h"
-#include "platform/os/ThreadPool.h"
 
 namespace Net::Server {
 
@@ -126,13 +125,14 @@ void ServerCore::SceneUpdateHandle() {
 
 void ServerCore::UpdateScenes() {
   const auto scenes = scenes_.scenes.Values();
-  Os::ThreadPool::Shared().ParallelFor(scenes.size(), [&](std::size_t index) {
+  const auto tick = [&](std::size_t index) {
     const ThreadTable::Inside inside(threads);
     Contain(Level::Error, "场景更新异常:", [&] {
       scenes[index]->Update(*this, Share::NetCmd::OperationSync);
       scenes[index]->Event.UpdateEvent();
     });
-  });
+  };
+  scenePass_.Run(scenes.size(), tick);
 }
 
 void ServerCore::RouteOperations(NetPlayer& client, const Share::OperationList& list) {

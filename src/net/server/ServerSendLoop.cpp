@@ -1,14 +1,10 @@
 #include "net/server/Contain.h"
 #include "net/server/ServerCore.h"
-#include "platform/os/ThreadPool.h"
 
 namespace Net::Server {
 namespace {
 
 constexpr std::size_t kMaxQueuedPackets = std::size_t{1} << 28;
-
-/// A player's share takes microseconds, so waking another thread pays only for many of them.
-constexpr std::size_t kPlayersPerThread = 512;
 
 /// Enough for most packets to be built without growing.
 constexpr std::size_t kSmallPacketBytes = 128;
@@ -25,13 +21,14 @@ struct Serving {
 
 void ServerCore::SendDataHandle() {
   SendSchedule::Players players;
+  ParallelPass pass;
   const auto serve = [&](std::size_t index) {
     const ThreadTable::Inside inside(threads);
     Contain(Level::Warning, "发送异常:", [&] { SendDirect(*players[index]); });
   };
   while (IsRunning()) {
     schedule_.NextPass(*clock, players);
-    Os::ThreadPool::Shared().ParallelFor(players.size(), serve, 1 + players.size() / kPlayersPerThread);
+    pass.Run(players.size(), serve);
     for (const PlayerPtr& player : players) PlanNextVisit(*player);
     ++sendLoopNum;
   }

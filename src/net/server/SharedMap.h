@@ -41,6 +41,13 @@ class SharedMap {
     return value && entries_.try_emplace(key, value).second;
   }
 
+  /// Adds or replaces an entry, and returns what it held before.
+  Pointer Exchange(const Key& key, Pointer value) {
+    const std::lock_guard lock(mutex_);
+    entries_[key].swap(value);
+    return value;
+  }
+
   /// Returns what was removed, or null. With `only`, an entry that holds another object stays.
   Pointer TryRemove(const Key& key, const Value* only = nullptr) {
     const std::lock_guard lock(mutex_);

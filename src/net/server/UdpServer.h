@@ -6,7 +6,10 @@ namespace Net::Server {
 
 /// `ServerBase` under a name of its own.
 template <class Player, class Scene>
-class UdpServerIOCP : public ServerBase<Player, Scene> {};
+class UdpServerIOCP : public ServerBase<Player, Scene> {
+ public:
+  ~UdpServerIOCP() override { this->CloseIfRunning(); }
+};
 
 /// `UdpServer<Player, Scene>` or `UdpServer<This, Player, Scene>`.
 template <class... Classes>
@@ -42,6 +45,9 @@ class UdpServer<This, Player, Scene> : public ServerBase<This, Player, Scene> {
 };
 
 template <class Player, class Scene>
-class UdpServer<Player, Scene> : public UdpServer<UdpServer<Player, Scene>, Player, Scene> {};
+class UdpServer<Player, Scene> : public UdpServer<UdpServer<Player, Scene>, Player, Scene> {
+ public:
+  ~UdpServer() override { this->CloseIfRunning(); }
+};
 
 }  // namespace Net::Server

@@ -29,6 +29,12 @@ void ExchangeMessages(AnyServer& server, Guest& guest) {
     if (model.cmd == kDataCmd) guest.heard.Note(summary(model.Payload()));
   });
 
+  // The defaults suit a fast machine: a slow one would spend its time on resends, or give the other end up.
+  server.RTOMode = guest.client->RTOMode = Share::RTOMode::Fixed;
+  server.RTO = guest.client->RTO = 400;
+  server.HeartLimit = guest.client->HeartLimit = 250;
+  guest.client->MTPS = 8 << 20;
+
   std::mt19937 random(7);
   std::vector<std::string> sent;
   for (const std::size_t size : {1, 1294, 1295, 40'000, 1 << 20, 2}) {
@@ -112,11 +118,13 @@ TEST_P(EveryPairing, VariablesFollowTheirOwner) {
 }
 
 TEST_P(EveryPairing, ASceneRelaysTheSameListsToAllItsPlayers) {
+  server->ByteCompression = true;
   server->CreateScene("room");
   std::vector<Guest*> guests;
   for (const char* name : {"Ann", "Bob"}) {
     Guest& guest = *guests.emplace_back(&Join(name));
     server->JoinScene(*server->Players[name], "room");
+    guest.client->ByteCompression = true;
     guest.client->OperationSyncInThread = true;
     guest.client->OnOperationSync.Add([&guest](const OperationList& list) {
       for (const Operation& operation : list.Entries())
@@ -131,10 +139,7 @@ TEST_P(EveryPairing, ASceneRelaysTheSameListsToAllItsPlayers) {
   EXPECT_EQ(guests[1]->heard.Take(21), seen);
 }
 
-TEST_P(EveryPairing, MessagesOfAnySizeArriveOnceAndInOrder) {
-  server->ByteCompression = true;
-  ExchangeMessages(*server, Join("Ann"));
-}
+TEST_P(EveryPairing, MessagesOfAnySizeArriveOnceAndInOrder) { ExchangeMessages(*server, Join("Ann")); }
 
 TEST_P(EveryPairing, TheLimitsTurnDatagramClientsAway) {
   Join("Ann");
@@ -228,10 +233,6 @@ class EveryLink : public OverUdp, public testing::WithParamInterface<Testing::Li
 TEST_P(EveryLink, MessagesOfAnySizeArriveOnceAndInOrder) {
   const Testing::UdpProxy proxy(server->Port, GetParam(), /*seed=*/7);
   Guest& ann = AddGuest();
-  ann.client->SetHeartTime(250, 100);
-  ann.client->MTPS = 8 << 20;
-  server->RTOMode = Share::RTOMode::Fixed;
-  server->RTO = 100 + 2 * GetParam().delayMs;
   ASSERT_TRUE(ann.Connect(proxy.Port()) && ann.LogIn("Ann"));
   ExchangeMessages(*server, ann);
 }

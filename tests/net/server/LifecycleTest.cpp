@@ -64,10 +64,16 @@ TEST_F(Lifecycle, AHookMayCloseTheServerFromAWorkerOrFromATick) {
   ASSERT_TRUE(WaitUntil([&] { return log.Count("服务器已关闭！") == 1; }));
   Start();
 
+  // Slow scenes bring the pool in, whose threads the scene thread waits for.
   PlainServer ticking;
-  for (const char* name : {"a", "b", "c", "d"}) ticking.CreateScene(name)->Event.AddEvent(0, [&] { ticking.Close(); });
+  for (const char* name : {"a", "b", "c", "d"}) {
+    ticking.CreateScene(name)->Event.AddEvent(0, [&] {
+      if (Os::CurrentThreadName().starts_with("Pool") || std::thread::hardware_concurrency() == 1) ticking.Close();
+      return Os::Sleep(5ms);
+    });
+  }
   StartOnLoopback(ticking);
-  EXPECT_TRUE(WaitUntil([&] { return log.Count("服务器已关闭！") == 5; }));
+  EXPECT_TRUE(WaitUntil([&] { return log.Count("服务器已关闭！") >= 2; }));
 }
 
 TEST_F(Lifecycle, ReportsEachSecondsTrafficOnce) {

@@ -5,12 +5,12 @@
 #include "net/client/components/AccountPanels.h"
 #include "net/client/components/MainThread.h"
 #include "net/client/components/MessageBox.h"
-#include "net/client/components/MessageModel.h"
 #include "net/client/components/NetworkTime.h"
 #include "net/client/components/RoomRecords.h"
 #include "net/client/components/UIPanelInit.h"
 #include "net/protocol/RPCFun.h"
 #include "platform/engine/EngineTypes.h"
+#include "serialization/converters/MessageModel.h"
 
 using Reflect::TypeBuilder;
 

@@ -6,12 +6,12 @@
 #include "net/client/components/ComponentTypes.h"
 #include "net/client/components/MainThread.h"
 #include "net/client/components/MessageBox.h"
-#include "net/client/components/MessageModel.h"
 #include "net/client/components/NetEvent.h"
 #include "net/client/components/NetworkTime.h"
 #include "net/client/components/UIPanelInit.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/EngineTypes.h"
+#include "serialization/converters/MessageModel.h"
 #include "support/TestEngine.h"
 #include "support/WaitUntil.h"
 

@@ -1,4 +1,4 @@
-#include "net/client/components/MessageModel.h"
+#include "serialization/converters/MessageModel.h"
 
 #include "platform/codec/Json.h"
 #include "serialization/converters/NetConvertOld.h"
