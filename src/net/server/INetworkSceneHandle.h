@@ -19,7 +19,7 @@ class INetworkSceneHandle : public virtual ServerCore {
   using ExitCall = std::function<void(Scene&)>;
 
   /// The named scenes: those that are ticked, and that receive their players' operations.
-  TypedMap<std::string, Scene, SceneCore> Scenes{GetDirectory().scenes};
+  TypedMap<std::string, Scene, SceneCore> Scenes{NamedScenes()};
 
   [[nodiscard]] std::vector<ScenePtr> GetScenes() const { return Scenes.Values(); }
   [[nodiscard]] bool IsHasScene(const std::string& sceneID) const { return Scenes.ContainsKey(sceneID); }
@@ -101,6 +101,7 @@ class INetworkSceneHandle : public virtual ServerCore {
   }
 
  private:
+  [[nodiscard]] SharedMap<std::string, SceneCore>& NamedScenes() { return GetDirectory().scenes; }
   [[nodiscard]] std::shared_ptr<SceneCore> MakeScene() final { return std::make_shared<Scene>(); }
 
   bool Leave(Player& player, const ExitCall& exitCall) {
