@@ -24,6 +24,7 @@ void GlobalData::Describe(Reflect::TypeBuilder<GlobalData>& type) {
       .Field("Camps", &GlobalData::Camps)
       .Field("RedScore", &GlobalData::RedScore)
       .Field("BlueScore", &GlobalData::BlueScore)
+      .Field("LocalPlayerPartID", &GlobalData::LocalPlayerPartID)
       .Field("MyGoals", &GlobalData::MyGoals)
       .Field("MyScore", &GlobalData::MyScore)
       .Field("XuLiAcceleration", &GlobalData::XuLiAcceleration)
