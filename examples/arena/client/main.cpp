@@ -3,6 +3,7 @@
 #include "arena/Folders.h"
 #include "arena/Terminal.h"
 #include "arena/Transport.h"
+#include "arena/client/FrontEnd.h"
 #include "arena/client/Program.h"
 #include "game/boot/GameTypes.h"
 #include "game/shell/ClientManager.h"
@@ -26,6 +27,7 @@ struct Options {
   std::string transport = "udp";
   std::optional<std::string> host;
   std::optional<std::uint16_t> port;
+  FrontEndOptions frontEnd;
   bool headless = false;
   bool autoPlay = false;
   bool verbose = false;
@@ -39,9 +41,15 @@ void Declare(CLI::App& app, Options& options) {
   app.add_option("--transport", options.transport, "The same as the server's")->check(CLI::IsMember(kTransports));
   app.add_option("--host", options.host, "The game server's host, in place of the configured one");
   app.add_option("--port", options.port, "The game server's port, in place of the configured one");
-  app.add_flag("--headless", options.headless, "Run without a window or sound");
   app.add_flag("--auto-play", options.autoPlay, "Let the computer play for you");
   app.add_flag("--verbose", options.verbose, "Write the engine's log to the standard error stream");
+
+  auto* headless = app.add_flag("--headless", options.headless, "Run without a window or sound");
+  FrontEndOptions& frontEnd = options.frontEnd;
+  app.add_flag("--fullscreen", frontEnd.fullScreen, "Take the whole screen")->excludes(headless);
+  auto* screenshot = app.add_option("--screenshot", frontEnd.screenshot, "Save a picture of the match as a PNG file");
+  screenshot->excludes(headless);
+  app.add_option("--screenshot-frame", frontEnd.screenshotFrame, "The logic frame to save")->needs(screenshot);
 }
 
 void Configure(const Options& options) {
@@ -70,9 +78,13 @@ int Play(const Options& options) {
   Reflect::Register<Program>("Arena");
   Configure(options);
 
-  Program program(/*headless=*/true, options.verbose);
+  Program program(options.headless, options.verbose);
   Host::Engine engine(
       {.dataFolder = options.data, .builtInFolder = DataOfTheBuild() / "builtin", .scenes = {kBootScene}});
+  // An update goes on while the user looks at another window.
+  Host::Application::Current().runInBackground = true;
+  std::optional<FrontEnd> frontEnd;
+  if (!options.headless) frontEnd.emplace(options.frontEnd);
   program.Follow(engine);
   Boot(kTransports.at(options.transport));
   engine.Run();
@@ -88,6 +100,9 @@ int main(int argc, char** argv) try {
   Arena::Declare(app, options);
   CLI11_PARSE(app, argc, argv);
   return Arena::Play(options);
+} catch (const Desktop::NoWindowError& error) {
+  Arena::PrintLine(stderr, std::string("vortella: ") + error.what() + " Use --headless to run without a window.");
+  return EXIT_FAILURE;
 } catch (const std::exception& error) {
   Arena::PrintLine(stderr, std::string("vortella: ") + error.what());
   return EXIT_FAILURE;

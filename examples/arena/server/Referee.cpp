@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "net/protocol/Models.h"
 #include "net/protocol/NetCmd.h"
 #include "platform/codec/Protobuf.h"
 
@@ -35,17 +34,16 @@ void AddToRoom(RoomPlayerInfos& room, std::uint8_t id, const Entrant& entrant) {
 }  // namespace
 
 Referee::Referee(const Rules& rules, const std::vector<Entrant>& entrants) : rules_(rules), seats_(entrants.size()) {
-  RoomPlayerInfos room{.TotalBattleFrames = static_cast<std::uint16_t>(rules.frames)};
+  room_.TotalBattleFrames = static_cast<std::uint16_t>(rules.frames);
   for (std::size_t seat = 0; seat < entrants.size(); ++seat) {
     bodies_.push_back({.id = static_cast<std::uint8_t>(seat), .driver = seat});
-    AddToRoom(room, bodies_.back().id, entrants[seat]);
+    AddToRoom(room_, bodies_.back().id, entrants[seat]);
   }
   for (int number = 0; number < rules.computers; ++number) {
     const std::string name = fmt::format("Computer {}", number + 1);
     bodies_.push_back({.id = static_cast<std::uint8_t>(kFirstComputerId + number), .driver = 0});
-    AddToRoom(room, bodies_.back().id, {.name = name, .identity = name});
+    AddToRoom(room_, bodies_.back().id, {.name = name, .identity = name});
   }
-  room_ = Codec::Protobuf::Encode(room);
 }
 
 void Referee::Receive(std::size_t seat, const Operation& operation) {
@@ -76,7 +74,8 @@ Net::Share::OperationList Referee::NextList() {
 }
 
 std::vector<Referee::Operation> Referee::NextOperations() {
-  if (stage_ == Stage::Inviting) return Enter(Stage::Loading, Operation(Command::StartInit, std::move(room_)));
+  if (stage_ == Stage::Inviting)
+    return Enter(Stage::Loading, Operation(Command::StartInit, Codec::Protobuf::Encode(room_)));
   if (frame_ == rules_.frames) return Enter(Stage::Settling, Operation(Command::Settlement));
   if (stage_ == Stage::Loading && IsLoadingOver()) return Enter(Stage::Playing, Operation(Command::StartBattle));
   return stage_ == Stage::Playing ? TakeInputs() : std::vector<Operation>();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "arena/server/Rules.h"
+#include "net/protocol/Models.h"
 #include "net/protocol/Operation.h"
 
 namespace Arena {
@@ -37,6 +38,9 @@ class Referee {
   static constexpr std::size_t kMaxBacklog = 3;
 
   Referee(const Rules& rules, const std::vector<Entrant>& entrants);
+
+  /// Who plays, as list 0 will tell it.
+  [[nodiscard]] const TolkServer::Models::RoomPlayerInfos& LineUp() const { return room_; }
 
   void Receive(std::size_t seat, const Operation& operation);
 
@@ -71,7 +75,7 @@ class Referee {
   [[nodiscard]] bool IsLoadingOver() const;
 
   Rules rules_;
-  Bytes room_;
+  TolkServer::Models::RoomPlayerInfos room_;
   std::vector<Seat> seats_;
   std::vector<Body> bodies_;
   Stage stage_ = Stage::Inviting;

@@ -16,6 +16,7 @@ std::vector<Entrant> EntrantsOf(const Room::PlayerList& players) {
 Room::Room(const Rules& rules, PlayerList players)
     : NetScene(rules.players),
       seats_(std::move(players)),
+      lineUpFrames_(rules.lineUpFrames),
       referee_(rules, EntrantsOf(seats_)),
       fillRequests_(seats_.size()) {}
 
@@ -36,6 +37,7 @@ void Room::RequestFill(const Player& sender, std::uint16_t firstMissing) {
 
 void Room::Update(Net::Server::ServerSender& server, std::uint8_t cmd) {
   const std::lock_guard lock(mutex_);
+  if (framesLinedUp_ < lineUpFrames_) return ShowLineUp(server);
   server.Multicast(seats_, /*reliable=*/true, cmd, sent_.emplace_back(onSerializeOptHandle(referee_.NextList())));
   for (std::size_t seat = 0; seat < seats_.size(); ++seat) {
     if (seats_[seat]->IsRemoved()) referee_.Leave(seat);
@@ -43,6 +45,12 @@ void Room::Update(Net::Server::ServerSender& server, std::uint8_t cmd) {
       server.SendRT(*seats_[seat], Net::Share::NetCmd::FillFrame, ListsFrom(*first));
     }
   }
+}
+
+void Room::ShowLineUp(Net::Server::ServerSender& server) {
+  if (framesLinedUp_++ > 0) return;
+  server.Multicast(seats_, /*reliable=*/true, "LineUp",
+                   std::make_shared<TolkServer::Models::RoomPlayerInfos>(referee_.LineUp()));
 }
 
 // An array of encoded lists has the same protobuf form as an array of the lists themselves.

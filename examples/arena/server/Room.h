@@ -35,10 +35,13 @@ class Room final : public Net::Server::NetScene<Player> {
 
  private:
   [[nodiscard]] std::size_t SeatOf(const Player& player) const;
+  void ShowLineUp(Net::Server::ServerSender& server);
   [[nodiscard]] Bytes ListsFrom(std::size_t first) const;
 
   const PlayerList seats_;
+  const int lineUpFrames_;
   mutable std::mutex mutex_;
+  int framesLinedUp_ = 0;
   Referee referee_;
   std::vector<Bytes> sent_;  // Encoded, which takes less than half the memory.
   std::vector<std::optional<std::uint16_t>> fillRequests_;

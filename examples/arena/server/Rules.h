@@ -21,6 +21,9 @@ struct Rules {
   /// The number of the list that orders the settlement.
   int frames = 2700;
 
+  /// How long the players are shown to each other before list 0; with 0 they are not.
+  int lineUpFrames = 0;
+
   /// How long a room waits for its clients to load, and again for their settlements.
   int patienceFrames = 900;
 };

@@ -28,6 +28,8 @@ void Declare(CLI::App& app, Options& options) {
   app.add_option("--players", options.rules.players, "Clients in a room");
   app.add_option("--computers", options.rules.computers, "Computer players in a room");
   app.add_option("--frames", options.rules.frames, "The length of a match, in frames of 33 ms");
+  app.add_option("--line-up", options.rules.lineUpFrames, "For how many frames the players are shown before a match")
+      ->check(CLI::NonNegativeNumber);
   app.add_option("--transport", options.transport, "The clients must use the same")->check(CLI::IsMember(kTransports));
   app.add_option("--bind", options.bind, "The address to listen on; 0.0.0.0 lets other machines in");
   app.add_option("--resource-port", options.resourcePort,
