@@ -79,6 +79,9 @@ void GameGMSystem::OnUpdate() {
 
 void GameGMSystem::OnDestroy() {
   OwnedTasks().StopAll();
+  // A script's function may refer back to this system, in a circle that its collector cannot see.
+  MyGoalsEvrnt = nullptr;
+  SettlementEvent = nullptr;
   if (client_) client_->OnOperationSync.Remove(operationSyncHandler_);
   if (Instance == this) Running = Instance = nullptr;
 }

@@ -27,6 +27,8 @@ Host::Task<> GameGMSystem::InitAsync(Ecs::Entity ball, std::shared_ptr<PlayerBod
   PlayerStates = std::move(playerStates);
   _Ball = ball;
   _PlayerGoalAnim = false;
+  _ComputerAIHelpers.clear();
+  _PlayerAIHelper.reset();
   Init_BearingIndicatorGM();
   co_await Init_LocalPlayerInfo();
   InitAI(allPIDs);
@@ -44,8 +46,6 @@ Host::Task<> GameGMSystem::Init_LocalPlayerInfo() {
 }
 
 void GameGMSystem::InitAI(const std::vector<std::uint8_t>& allPIDs) {
-  _ComputerAIHelpers.clear();
-  _PlayerAIHelper.reset();
   const int local = GlobalData::Instance().LocalPlayerPartID;
   const bool hasPlayerComputers = std::ranges::any_of(allPIDs, IsOwnComputer);
   for (std::size_t position = 0; position < allPIDs.size(); ++position) {

@@ -41,6 +41,11 @@ void LockStepOperationSystem::OnUpdate() {
 
 void LockStepOperationSystem::OnDestroy() {
   OwnedTasks().StopAll();
+  // A script's function may refer back to this system, in a circle that its collector cannot see.
+  StartGameEvent = PlayEvent = nullptr;
+  UpdateTimeEvent = nullptr;
+  XuLiEvent = nullptr;
+  DoubleHitEvent = nullptr;
   if (Instance == this) Instance = nullptr;
 }
 

@@ -1,7 +1,9 @@
 #include <fmt/core.h>
 
+#include <ranges>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/match/GameController.h"
 #include "game/match/GameGMSystem.h"
@@ -13,6 +15,7 @@
 #include "net/protocol/NetCmd.h"
 #include "platform/codec/Protobuf.h"
 #include "platform/ecs/World.h"
+#include "platform/physics/Components.h"
 
 using Net::Component::ClientManager;
 using TolkServer::Models::RoomPlayerInfo;
@@ -48,6 +51,18 @@ void RequireSeats(const RoomPlayerInfos& room) {
   }
 }
 
+/// A world that is set up again must not keep the earlier ball and players, nor go on loading for them.
+void ClearPitch(Ecs::EntityManager& entities) {
+  GameGMSystem::Instance->OwnedTasks().StopAll();
+  MatchPresenter::Current().OwnedTasks().StopAll();
+
+  // Last first, so that the new bodies come in the order that they have in a new world.
+  std::vector<Ecs::Entity> bodies;
+  entities.ForEach<Physics::BodyCollider>([&](Ecs::Entity body, const auto&) { bodies.push_back(body); });
+  for (const Ecs::Entity body : std::views::reverse(bodies)) entities.Destroy(body);
+  GameController::Instance->EmptyAll();
+}
+
 }  // namespace
 
 // Everything that the rules read is in place before the first wait, so within the logic frame of the command: how long
@@ -62,6 +77,7 @@ Host::Task<> LockStepOperationSystem::GameInit(Bytes buffer) {
   client->StartUpdateFrame = false;
   EnableOperation = true;
   ForgetPlayers();
+  ClearPitch(Entities());
   BuildBodies();
 
   co_await GameGMSystem::Instance->InitAsync(_Ball, _AllPlayers, _PlayerStates, _AllPIDs);

@@ -113,9 +113,13 @@ void LockStepOperationSystem::Describe(TypeBuilder<LockStepOperationSystem>& typ
 
 void GameGMSystem::Describe(TypeBuilder<GameGMSystem>& type) {
   const auto instance = [] { return Instance; };
+  // A copy: the rules count on finding every player in their own table.
+  const auto playerStates = [](const GameGMSystem& self) {
+    return self.PlayerStates ? std::make_shared<PlayerStateTable>(*self.PlayerStates) : nullptr;
+  };
   type.LiveClass("GameGMSystem", Scripted())
       .StaticProperty("Instance", instance, nullptr)
-      .Field("PlayerStates", &GameGMSystem::PlayerStates)
+      .Property("PlayerStates", playerStates, nullptr)
       .Field("MyGoalsEvrnt", &GameGMSystem::MyGoalsEvrnt)
       .Field("SettlementEvent", &GameGMSystem::SettlementEvent);
 }

@@ -6,6 +6,7 @@
 #include "game/match/ResourceManager.h"
 #include "game/match/view/BearingIndicatorGM.h"
 #include "game/match/view/CameraTarget.h"
+#include "game/match/view/CampColor.h"
 #include "game/match/view/SkinParts.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/GlobalData.h"
@@ -26,19 +27,19 @@ constexpr const char* kBallMarkerPath = "Assets/Res/特效/大球标记.prefab";
 constexpr Host::Vector3 kUnderfoot{0, -0.49F, 0};
 
 struct CampLook {
-  Host::Color32 color;
   /// Indices of the indicator's styles.
   int ballLineStyle;
   int goalLineStyle;
 };
 
 CampLook LocalLook() {
-  constexpr CampLook kRed{{255, 150, 150, 255}, 0, 3};
-  constexpr CampLook kBlue{{150, 150, 255, 255}, 1, 4};
+  constexpr CampLook kRed{0, 3};
+  constexpr CampLook kBlue{1, 4};
   return GlobalData::Instance().Camps == Camps::红方 ? kRed : kBlue;
 }
 
-Host::Task<Ref<SceneObject>> Spawn(const char* path, Ref<SceneObject> parent) {
+/// Stops with the presenter, so that a match which ends during the load leaves nothing behind.
+Host::Task<Ref<SceneObject>> Spawn(const MatchPresenter& /*owner*/, const char* path, Ref<SceneObject> parent) {
   const auto source = co_await App::MainService<App::FileSystem>().LoadTemplateAsync(path);
   co_return Host::Instantiate(*source, parent.Get());
 }
@@ -78,15 +79,16 @@ Host::Task<> ScenePresenter::AddLocalMarkers(Ref<SceneObject> playerNode, Ref<Sc
   const auto lines = BearingIndicatorGM::Instance();
   if (lines) lines->Add_IndicatorInfo(playerNode, ballNode, look.ballLineStyle);
 
-  _PlayerSkillInstruction = co_await Spawn(kSkillIndicatorPath, playerNode);
-  const Ref<SceneObject> playerMarker = co_await Spawn(kPlayerMarkerPath, playerNode);
-  ballMarker_ = co_await Spawn(kBallMarkerPath, nullptr);
+  _PlayerSkillInstruction = co_await Spawn(*this, kSkillIndicatorPath, playerNode);
+  const Ref<SceneObject> playerMarker = co_await Spawn(*this, kPlayerMarkerPath, playerNode);
+  if (ballMarker_) ballMarker_->Destroy();
+  ballMarker_ = co_await Spawn(*this, kBallMarkerPath, nullptr);
   const auto ballEffects = ballMarker_->GetAllInTree<ParticleEffect>();
   if (ballEffects.size() < 2) throw FormatError(fmt::format("{} needs two particle effects.", kBallMarkerPath));
   ballEffects[0]->Owner().SetParent(ballNode.Get());
   ballEffects[0]->Owner().SetLocalPosition({});
 
-  const Host::Color color = ToColor(look.color);
+  const Host::Color color = ColorOf(GlobalData::Instance().Camps);
   _PlayerSkillInstruction->GetInTree<Host::MeshRenderer>(Host::Search::IncludeInactive)->material.color = color;
   playerMarker->Get<ParticleEffect>()->startColor = color;
   if (lines)

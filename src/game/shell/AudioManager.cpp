@@ -1,5 +1,7 @@
 #include "game/shell/AudioManager.h"
 
+#include <optional>
+
 #include "platform/audio/Soundscape.h"
 #include "platform/engine/EngineTypes.h"
 #include "platform/engine/Log.h"
@@ -62,12 +64,13 @@ Audio::EventInstance AudioManager::PlayAudio3D(const std::string& eventname, con
 }
 
 void Describe(Reflect::TypeBuilder<AudioManager>& type) {
+  using Path = const std::optional<std::string>&;
   type.LiveClass("AudioManager", Reflect::Scripted())
       .Base<Host::Component>()
       .Field("mSoundVoulme", &AudioManager::mSoundVoulme)
       .StaticProperty("Instance", &AudioManager::Instance, nullptr)
       .Method("Init", &AudioManager::Init)
-      .Method("PlayAudio", &AudioManager::PlayAudio)
-      .Method("CreateInstance", &AudioManager::CreateInstance)
+      .Method("PlayAudio", [](AudioManager& self, Path path) { return self.PlayAudio(path.value_or("")); })
+      .Method("CreateInstance", [](AudioManager& self, Path path) { return self.CreateInstance(path.value_or("")); })
       .Method("SetSoundVoulme", &AudioManager::SetSoundVoulme);
 }

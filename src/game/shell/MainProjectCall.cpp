@@ -1,7 +1,23 @@
 #include "game/shell/MainProjectCall.h"
 
+#include "platform/engine/BoxedTask.h"
 #include "platform/engine/EngineTypes.h"
 #include "platform/engine/Scene.h"
+
+namespace {
+
+/// A function of the script is taken as a task, since only then does its error come back rather than go to the log.
+using ScriptCall = std::function<Host::Task<>()>;
+
+/// Raises the error that `call` meets before its first wait. Empty when `call` is.
+std::function<void()> Raising(ScriptCall call) {
+  if (!call) return nullptr;
+  return [call = std::move(call)] {
+    if (const Host::Task<> task = call(); task && task.IsDone()) task.Result();
+  };
+}
+
+}  // namespace
 
 Host::Ref<MainProjectCall> MainProjectCall::Instance() {
   if (_Instance) return _Instance;
@@ -24,6 +40,6 @@ void Describe(Reflect::TypeBuilder<MainProjectCall>& type) {
   type.LiveClass("MainProjectCall", Reflect::Scripted())
       .Base<Host::Component>()
       .StaticProperty("Instance", &MainProjectCall::Instance, nullptr)
-      .Method("StartCall", &MainProjectCall::StartCall)
-      .Method("RegisterUpdateEvent", &MainProjectCall::RegisterUpdateEvent);
+      .Method("StartCall", [](MainProjectCall& self, ScriptCall call) { self.StartCall(Raising(call)); })
+      .Method("RegisterUpdateEvent", [](MainProjectCall& self, ScriptCall e) { self.RegisterUpdateEvent(Raising(e)); });
 }

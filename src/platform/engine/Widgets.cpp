@@ -100,6 +100,11 @@ void InputField::OnLateFrame() {
   label->text = (secret ? std::string(CharacterCount(text), '*') : text) + (HasFocus() ? "|" : "");
 }
 
+void InputField::OnDestroy() {
+  Changed.Clear();
+  Submitted.Clear();
+}
+
 void InputField::Type(std::string_view character) {
   if (character == "\b") {
     const auto last = std::find_if(text.rbegin(), text.rend(), BeginsCharacter);

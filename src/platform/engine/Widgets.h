@@ -12,6 +12,7 @@
 namespace Host {
 
 /// What a user operates with a finger or the left mouse button. It shows its state by tinting its object's graphic.
+/// A destroyed one lets go of its handlers, which may be all that keeps a script's page, and so itself, in memory.
 class Widget : public Component, public PointerListener {
  public:
   [[nodiscard]] bool ListensTo(PointerAction action) const override;
@@ -53,6 +54,7 @@ class Button : public Widget {
 
  protected:
   void Operate(const PointerEvent& event) override;
+  void OnDestroy() override { Clicked.Clear(); }
 };
 
 /// A bar that fills from the left.
@@ -77,6 +79,7 @@ class Slider : public Widget {
  protected:
   void Operate(const PointerEvent& event) override;
   void OnLateFrame() override;
+  void OnDestroy() override { Changed.Clear(); }
 
  private:
   friend void Describe(Reflect::TypeBuilder<Slider>& type);
@@ -110,6 +113,7 @@ class InputField : public Widget {
  protected:
   void OnFrame() override;
   void OnLateFrame() override;
+  void OnDestroy() override;
 
  private:
   void Type(std::string_view character);

@@ -73,7 +73,8 @@ Boxed Object::AsCallback(const Reflect::Type& type) const {
       return {};
     }
     const bool givesTask = result->DeclaredType() == Reflect::TypeOf<Host::BoxedTask>();
-    return givesTask ? self.Start({arguments.begin(), arguments.end()}) : self.Call(arguments, *result);
+    if (!givesTask) return self.Call(arguments, *result);
+    return self.GetAnchor().Link().IsOpen() ? Boxed(self.Start({arguments.begin(), arguments.end()})) : Boxed();
   });
 }
 

@@ -7,6 +7,7 @@
 #include "game/boot/AppStartup.h"
 #include "game/boot/GameTypes.h"
 #include "game/shell/utilities/Texte.h"
+#include "net/client/components/NetEvent.h"
 #include "platform/engine/Graphic.h"
 #include "platform/engine/Pointer.h"
 #include "platform/os/File.h"
@@ -93,6 +94,7 @@ TEST_F(ScriptInterface, Shell) {
     AudioManager.Instance:SetSoundVoulme(0.25)
     same(AudioManager.Instance.mSoundVoulme, 0.25)
     same(AudioManager.Instance:CreateInstance("").IsValid, false)
+    same(AudioManager.Instance:PlayAudio(nil).IsValid, false)
 
     local frames = 0
     MainProjectCall.Instance:StartCall(function() frames = 10 end)
@@ -106,6 +108,60 @@ TEST_F(ScriptInterface, Shell) {
   EXPECT_EQ(GlobalData::Instance().PlayerName, "Ada");
   EXPECT_EQ(GlobalData::Instance().Camps, Camps::蓝方);
   EXPECT_EQ(GlobalData::Instance().SyncSceneTime, 50);
+}
+
+TEST_F(ScriptInterface, AFailingPerFrameFunctionEndsThatFramesPass) {
+  Passes(R"(
+    local host, calls = MainProjectCall.Instance, ""
+    fails("at once", host.StartCall, host, function() error("at once") end)
+    host:RegisterUpdateEvent(nil)
+    host:RegisterUpdateEvent(function() calls = calls .. "a" assert(calls ~= "aba", "second frame") wait() end)
+    host:RegisterUpdateEvent(function() calls = calls .. "b" end)
+    waitUntil(function() return #calls >= 5 end)
+    same(calls, "abaab"))");
+  EXPECT_THAT(rig.host.log.TakeErrors(), testing::ElementsAre(testing::HasSubstr("second frame")));
+  script->Stop();
+  rig.host.Step();
+}
+
+TEST_F(ScriptInterface, TimedWork) {
+  Net::Client::NetEvent::Context = nullptr;
+  Passes(R"(
+    local events, host, done = Net.Client.NetEvent, MainProjectCall.Instance, {}
+    local function note(name) done[name] = (done[name] or 0) + 1 end
+    events.AddContextEvent(1, note, "context")
+    events.AddCoroutineEvent(host, 50, function() note("delayed") end)
+    events.AddCoroutineEvent(host, 50, function() note("each") end, function() note("end") end)
+    events.AddCoroutineEvent(host, 0.05, 3, note, "repeated")
+    events.AddCoroutineEvent(host, function() note("polled") return done.polled == 2 end)
+    wait(0.5)
+    waitUntil(function() return done.context end)
+    same(table.concat({done.delayed, done.each, done["end"], done.repeated, done.polled}, " "), "1 3 1 3 2"))");
+}
+
+TEST_F(ScriptInterface, WhatHasEndedLetsGoOfTheFunctionsThatReferToIt) {
+  rig.host.WriteAsset("Page.prefab", R"({"Button": {}, "Slider": {}, "InputField": {}, "OnPointerEnterAnim": {}})");
+  Passes(R"(
+    local kept = setmetatable({}, {__mode = "k"})
+    local function holding(owner)
+      local callback = function() return owner end
+      kept[callback] = true
+      return callback
+    end
+    await(async(function()
+      local page = spawn("Page.prefab")
+      for name, event in pairs{Button = "Clicked", Slider = "Changed", InputField = "Submitted"} do
+        page:GetComponent(name)[event]:Add(holding(page:GetComponent(name)))
+      end
+      page:GetComponent("OnPointerEnterAnim").OnExit = holding(page:GetComponent("OnPointerEnterAnim"))
+      page:Destroy()
+      InitECS.Init()
+      LockStepOperationSystem.Instance.PlayEvent = holding(LockStepOperationSystem.Instance)
+      GameGMSystem.Instance.MyGoalsEvrnt = holding(GameGMSystem.Instance)
+      InitECS.Init()
+    end))
+    for _ = 1, 5 do wait() collectgarbage() end
+    same(next(kept), nil))");
 }
 
 TEST_F(ScriptInterface, RemoteCallsAndTheirTables) {
@@ -218,6 +274,9 @@ TEST_F(ScriptInterface, TheMatch) {
     local names = {}
     for _, state in pairs(GameGMSystem.Instance.PlayerStates) do names[state.Camp] = state.Name end
     same(names[Camps["蓝方"]], "player 200")
+    GameGMSystem.Instance.PlayerStates:Remove(200)
+    same(#GameGMSystem.Instance.PlayerStates, 2)
+    fails("cannot be set", function() GameGMSystem.Instance.PlayerStates = nil end)
 
     spawn("View/Camera.prefab")
     spawn("View/Overlay.prefab")

@@ -120,6 +120,20 @@ TEST_F(LockStep, ARoomThatCannotBeSeatedIsRefusedBeforeAnythingIsBuilt) {
   }
 }
 
+TEST_F(LockStep, ASecondSetUpReplacesTheBodiesOfTheFirst) {
+  StartBattle({0, 1});
+  const std::uint64_t fresh = StateHash(World());
+  const std::size_t objects = Host::Scene::Current().Roots().size();
+
+  NewMatch(0);
+  Play({StartInit({0, 200, 201, 202}), StartInit({5, 6, 7})});
+  Play({StartInit({0, 1})});
+  Play({Operation(Command::StartBattle)});
+  Place(Ball(), {0, 1, 0});
+  EXPECT_EQ(StateHash(World()), fresh);
+  EXPECT_EQ(Host::Scene::Current().Roots().size(), objects);
+}
+
 TEST_F(LockStep, TheTimeLeftStopsAtZero) {
   StartBattle();
   std::vector<std::string> times;

@@ -125,4 +125,17 @@ TEST_F(ScenePresenterTest, MatchAfterMatchLeavesNothingBehind) {
   EXPECT_EQ(ObjectCount(), objects);
 }
 
+TEST_F(ScenePresenterTest, AMatchThatEndsWhileItsMarkersLoadLeavesNoneBehind) {
+  const std::size_t roots = Host::Scene::Current().Roots().size();
+  for (int frames = 1; frames <= 3; ++frames) {
+    NewMatch(0, std::make_unique<ScenePresenter>());
+    Receive({StartInit({0, 1})});
+    host.Step(frames);
+    NewMatch(0);
+    host.Step(5);
+    EXPECT_EQ(Host::Scene::Current().Roots().size(), roots) << frames;
+  }
+  EXPECT_THAT(host.log.TakeErrors(), IsEmpty());
+}
+
 }  // namespace

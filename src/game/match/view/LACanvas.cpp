@@ -27,6 +27,7 @@ void LACanvas::OnWake() {
     Instance = this;
     Owner().KeepAcrossScenes();
   }
+  _LayerItemDistanceTAB.emplace();
   for (const Node& child : Owner().Children()) m_worldLayers[child->name] = child;
 }
 
@@ -39,8 +40,11 @@ void LACanvas::OnFrame() {
 void LACanvas::Rebuild() {
   std::erase_if(_LayerItems, [](const auto& entry) { return !entry.first; });
   std::vector<OverlayPlacer::Item> items;
-  items.reserve(_LayerItems.size());
-  for (const auto& [node, item] : _LayerItems) items.push_back(item);
+  _LayerItemObjects.clear();
+  for (const auto& [node, item] : _LayerItems) {
+    items.push_back(item);
+    _LayerItemObjects.push_back(node);
+  }
   placer_.SetItems(std::move(items));
 }
 

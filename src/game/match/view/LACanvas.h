@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "game/match/view/OverlayPlacer.h"
 #include "platform/engine/Canvas.h"
@@ -48,10 +50,17 @@ class LACanvas : public Host::Component {
   /// The first that woke, whose object outlives scene loads.
   static inline Host::Ref<LACanvas> Instance;
 
+  /// For a screen that orders its items by distance; the placement uses neither. The first is there while a canvas is.
+  static inline std::optional<std::map<Node, float>> _LayerItemDistanceTAB;
+  std::map<float, Node> _LayerItemDistanceSort;
+  /// The items' nodes in the order in which they are placed.
+  std::vector<Node> _LayerItemObjects;
+
  protected:
   void OnWake() override;
   void OnFrame() override;
   void OnLateFrame() override { placer_.Apply(); }
+  void OnDestroy() override { _LayerItemDistanceTAB.reset(); }
 
  private:
   void Rebuild();

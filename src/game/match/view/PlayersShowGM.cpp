@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "game/match/view/CampColor.h"
 #include "game/match/view/SkinGM.h"
 #include "game/shell/ClientManager.h"
 #include "platform/base/NumberText.h"
@@ -19,8 +20,7 @@ constexpr Host::PixelSize kPlayersPicture{1920, 1080};
 constexpr Host::PixelSize kSkinPicture{600, 400};
 
 Host::Color LabelColor(int slot, bool isShowTwoSides) {
-  if (!isShowTwoSides) return Host::ToColor({148, 109, 109, 255});
-  return slot % 2 == 0 ? Host::ToColor({255, 150, 150, 255}) : Host::ToColor({150, 150, 255, 255});
+  return isShowTwoSides ? ColorOf(static_cast<Camps>(slot % 2)) : Host::ToColor({148, 109, 109, 255});
 }
 
 PlayersShowGM::RenderTexturePtr FilmWith(Host::Camera& camera, Host::PixelSize size) {

@@ -13,6 +13,14 @@ void PointerHelper::ExcuteEvent(PointerCallback callback, const PointerEvent& ev
   if (callback) callback(eventData);
 }
 
+// A script's function may refer back to this component, in a circle that its collector cannot see.
+void PointerHelper::OnDestroy() {
+  using enum PointerAction;
+  for (const PointerAction action : {Enter, Exit, Down, Up, Click, BeginDrag, Drag, EndDrag}) {
+    if (const PointerCallback* callback = CallbackFor(action)) *const_cast<PointerCallback*>(callback) = nullptr;
+  }
+}
+
 void OnPointerDown::HandlePointer(const PointerEvent& event) {
   const Host::Input& input = Host::Input::Current();
   if (event.action == PointerAction::Down && input.WentDown(Host::Key::MouseRight)) return;

@@ -21,6 +21,7 @@ class PointerHelper : public Host::Component, public Host::PointerListener {
 
  protected:
   [[nodiscard]] virtual const PointerCallback* CallbackFor(Host::PointerAction action) const = 0;
+  void OnDestroy() override;
 };
 
 template <class Base>

@@ -19,9 +19,14 @@ SkinGM& SkinGM::Instance() {
 }
 
 Task<> SkinGM::InitAsync(List<std::shared_ptr<TolkServer::Models::RoomPlayerInfo>> roomPlayerInfos) {
+  OwnedTasks().StopAll();
   for (const auto& [pID, parts] : _SkinCollection) ClearSkin(pID);
   _SkinCollection.clear();
-  for (const auto& player : roomPlayerInfos) {
+  return Dress(std::move(roomPlayerInfos));
+}
+
+Task<> SkinGM::Dress(List<std::shared_ptr<TolkServer::Models::RoomPlayerInfo>> players) {
+  for (const auto& player : players) {
     if (!player) throw NullReferenceError();
     co_await SetSkinAsync(player->PID, player->SkinID, /*layer=*/0);
   }

@@ -10,7 +10,7 @@
 #include "platform/engine/SceneObject.h"
 
 /// The skin that each player wears, as eight parts. Main thread only.
-class SkinGM {
+class SkinGM : public Host::TaskOwner {
  public:
   // The parts, which SkinParts.h defines.
   class SkinBase;
@@ -26,7 +26,7 @@ class SkinGM {
   [[nodiscard]] static SkinGM& Instance();
 
   /// Disposes of every skin, previews too, and then dresses the players one after the other. A failure leaves the
-  /// later ones without a skin.
+  /// later ones without a skin. An earlier call that is still at work is stopped.
   Host::Task<> InitAsync(List<std::shared_ptr<TolkServer::Models::RoomPlayerInfo>> roomPlayerInfos);
 
   /// Ends when every part has loaded or failed, with the error of the first that failed.
@@ -49,6 +49,7 @@ class SkinGM {
 
   SkinGM() = default;
 
+  Host::Task<> Dress(List<std::shared_ptr<TolkServer::Models::RoomPlayerInfo>> players);
   [[nodiscard]] SkinBase* FindPart(std::uint8_t pID, std::type_index type) const;
   [[nodiscard]] Parts ReplaceParts(std::uint8_t pID);
 

@@ -5,6 +5,7 @@
 #include "net/client/components/AccountPanels.h"
 #include "net/client/components/MainThread.h"
 #include "net/client/components/MessageBox.h"
+#include "net/client/components/NetEvent.h"
 #include "net/client/components/NetworkTime.h"
 #include "net/client/components/RoomRecords.h"
 #include "net/client/components/UIPanelInit.h"
@@ -26,6 +27,32 @@ void Describe(TypeBuilder<MessageModelBase>& type) {
 void Describe(TypeBuilder<MessageModel>& type) { type.Class("Net.Share.MessageModel").Base<MessageModelBase>(); }
 
 }  // namespace Net::Share
+
+namespace Net::Client {
+
+namespace {
+
+/// One form of `AddCoroutineEvent` as a plain function.
+template <class... Arguments>
+void StartOn(Host::Component& component, Arguments... arguments) {
+  NetEvent::AddCoroutineEvent(component, std::move(arguments)...);
+}
+
+}  // namespace
+
+void NetEvent::Describe(TypeBuilder<NetEvent>& type) {
+  using StateAction = std::function<void(const Boxed&)>;
+  type.LiveClass("Net.Client.NetEvent", Reflect::Scripted())
+      .Base<Net::Event::EventSystem>()
+      .StaticMethod("AddContextEvent", static_cast<void (*)(int, Action)>(AddContextEvent))
+      .StaticMethod("AddContextEvent", static_cast<void (*)(int, StateAction, Boxed)>(AddContextEvent))
+      .StaticMethod("AddCoroutineEvent", &StartOn<Condition>)
+      .StaticMethod("AddCoroutineEvent", &StartOn<int, Action>)
+      .StaticMethod("AddCoroutineEvent", &StartOn<int, Action, Action>)
+      .StaticMethod("AddCoroutineEvent", &StartOn<float, int, StateAction, Boxed>);
+}
+
+}  // namespace Net::Client
 
 namespace Net::AOI {
 
@@ -118,9 +145,9 @@ void Describe(TypeBuilder<RoomData>& type) {
 }
 
 void RegisterComponentTypes() {
-  Reflect::Register<Client::NetBehaviour, MainThread, UIPanelInit, MessageBox, NetworkTime, Login, Register, ARPGcamera,
-                    JoinData, RoomData, AOI::AOIComponent, Share::MessageModelBase, Share::MessageModel,
-                    Share::NetState>("Net");
+  Reflect::Register<Client::NetBehaviour, Client::NetEvent, MainThread, UIPanelInit, MessageBox, NetworkTime, Login,
+                    Register, ARPGcamera, JoinData, RoomData, AOI::AOIComponent, Share::MessageModelBase,
+                    Share::MessageModel, Share::NetState>("Net");
 }
 
 }  // namespace Net::Component

@@ -51,6 +51,8 @@ class NetEvent : public Event::EventSystem {
   }
 
   static void AddCoroutineEvent(Host::Component& component, int milliseconds, Action action);
+
+  static void Describe(Reflect::TypeBuilder<NetEvent>& type);
 };
 
 }  // namespace Net::Client

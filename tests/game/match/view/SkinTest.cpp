@@ -129,6 +129,12 @@ TEST_F(Skins, ReplacedPartsLeaveTheSceneEvenIfTheyWereStillLoading) {
   EXPECT_THAT(Host::Scene::Current().FindAll<ParticleEffect>(Host::Search::IncludeInactive), testing::IsEmpty());
 }
 
+TEST_F(Skins, AnEarlierRoomThatIsStillLoadingDressesNobodyInTheNext) {
+  skins.InitAsync({std::make_shared<RoomPlayerInfo>(), std::make_shared<RoomPlayerInfo>(RoomPlayerInfo{.PID = 8})});
+  Dress({{kPlayer, 1}}).Result();
+  EXPECT_EQ(skins.GetSkin<SkinGM::SkinModel>(8), nullptr);
+}
+
 TEST_F(Skins, BurstsPlayWhereTheyBelong) {
   Dress({{kPlayer, 0}, {8, 0}}).Result();
   EXPECT_TRUE(EffectOf<SkinGM::SkinPlay>().Sprites().empty());
