@@ -62,9 +62,9 @@ bool MixedTransport::MaySpeakFor(const NetPlayer& client, const Os::EndPoint& se
   return AcceptDatagramsFromAnyAddress || client.Client->RemoteEndPoint()->address == sender.address;
 }
 
-bool MixedTransport::Beat(NetPlayer& client) {
+void MixedTransport::Beat(NetPlayer& client) {
   SendRT(client, NetCmd::SendHeartbeat, Bytes());
-  return !RemoveIfOverdue(client);
+  RemoveIfOverdue(client);
 }
 
 void MixedTransport::WriteDataHead(NetPlayer& client, Bytes& stream) {

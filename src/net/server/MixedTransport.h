@@ -23,7 +23,7 @@ class MixedTransport : public StreamTransport {
   void CloseSockets() override;
   void Identify(NetPlayer& client) override;
   void OnIOCompleted(const Os::Datagram& datagram) override;
-  [[nodiscard]] bool Beat(NetPlayer& client) override;
+  void Beat(NetPlayer& client) override;
   void WriteDataHead(NetPlayer& client, Bytes& stream) override;
   void WritePackets(std::span<SendDataBuffer> packets) override;
 

@@ -166,8 +166,8 @@ void StreamTransport::HeartHandle() {
   for (const PlayerPtr& client : GetRoster().allClients.Values()) {
     if (!client->Client->Connected()) {
       RemoveClient(*client);
-    } else if (!Beat(*client)) {
-      return;
+    } else {
+      Beat(*client);
     }
   }
 }

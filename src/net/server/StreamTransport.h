@@ -34,8 +34,8 @@ class StreamTransport : public virtual ServerCore {
   /// The player whose connection it is, logged in or not.
   [[nodiscard]] PlayerPtr FindConnected(int uid) const { return connections_.Find(uid); }
 
-  /// The part of a heartbeat pass for a player that is still connected. False ends the pass.
-  [[nodiscard]] virtual bool Beat(NetPlayer& client) = 0;
+  /// The part of a heartbeat pass for a player that is still connected.
+  virtual void Beat(NetPlayer& client) = 0;
 
   using ServerCore::DataHandle;
   void DataHandle(NetPlayer& client, ByteView received, bool tcp_udp) override;

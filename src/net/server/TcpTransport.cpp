@@ -19,12 +19,10 @@ bool TcpTransport::IsInternalCommand(NetPlayer& /*client*/, const Share::RPCMode
   return model.cmd == NetCmd::Broadcast || model.cmd == NetCmd::Connect;
 }
 
-bool TcpTransport::Beat(NetPlayer& client) {
+void TcpTransport::Beat(NetPlayer& client) {
   const int silentPasses = ++client.heart;
   if (variant_ == Variant::Threads && RTOMode == Share::RTOMode::Variable) Ping(client);
-  if (RemoveIfOverdue(client)) return false;
-  if (silentPasses > HeartLimit) SendRT(client, NetCmd::SendHeartbeat, Bytes());
-  return true;
+  if (!RemoveIfOverdue(client) && silentPasses > HeartLimit) SendRT(client, NetCmd::SendHeartbeat, Bytes());
 }
 
 }  // namespace Net::Server

@@ -15,7 +15,7 @@ class TcpTransport : public StreamTransport {
   void StartReceiving() override;
   void Identify(NetPlayer& client) override { client.RemotePoint = client.TcpRemoteEndPoint.Get(); }
   bool IsInternalCommand(NetPlayer& client, const Share::RPCModel& model) override;
-  [[nodiscard]] bool Beat(NetPlayer& client) override;
+  void Beat(NetPlayer& client) override;
 
   /// On a stream every packet is reliable.
   void SendByteData(NetPlayer& client, Bytes buffer, bool /*reliable*/) override {
