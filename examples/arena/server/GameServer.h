@@ -1,9 +1,12 @@
 #pragma once
 
+#include <fmt/core.h>
+
 #include <concepts>
 #include <memory>
 
 #include "arena/Transport.h"
+#include "arena/server/Lateness.h"
 #include "arena/server/Lobby.h"
 
 namespace Arena {
@@ -12,7 +15,7 @@ namespace Arena {
 template <std::derived_from<Server> Base>
 class GameServer : public Base {
  public:
-  GameServer(const Rules& rules, Reporter report) : lobby_(*this, rules, std::move(report)) {}
+  GameServer(const Rules& rules, Reporter report) : lobby_(*this, rules, report), report_(std::move(report)) {}
   ~GameServer() override { this->CloseIfRunning(); }
 
  private:
@@ -44,13 +47,17 @@ class GameServer : public Base {
 
   /// The deadlines are absolute, so a late tick does not delay those after it.
   void SceneUpdateHandle() override {
+    Lateness lateness;
     for (TimePoint due = Clock::Steady().Now(); Os::SleepUntil(due += kFrameTime);) {
       this->UpdateScenes();
+      if (this->OnlinePlayers() > 0) lateness.Add(Clock::Steady().Now() - due);
       lobby_.EndFinishedRooms();
     }
+    report_(fmt::format("99 % of the ticks had queued every room's list within {:.1f} ms", lateness.WithinMs(0.99)));
   }
 
   Lobby lobby_;
+  const Reporter report_;
 };
 
 /// A server that has not started, and that will listen on loopback unless its `BindAddress` is changed.

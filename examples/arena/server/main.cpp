@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -48,10 +49,19 @@ sigset_t BlockStopSignals() {
   return signals;
 }
 
+/// Every player may need a socket and a spill file, which is more than a process is usually given.
+void RaiseDescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 void Serve(const Options& options) {
   const auto address = Os::IpAddress::Parse(options.bind);
   if (!address) throw ArgumentError("--bind takes an IPv4 address, not " + options.bind);
   const sigset_t stopSignals = BlockStopSignals();
+  RaiseDescriptorLimit();
 
   const auto server = MakeServer(kTransports.at(options.transport), options.rules, std::bind_front(PrintLine, stdout));
   server->BindAddress = *address;
