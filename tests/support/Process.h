@@ -46,6 +46,14 @@ class Process {
     return *rest;
   }
 
+  bool HasEnded() {
+    int status = 0;
+    if (!exitCode_ && waitpid(id_, &status, WNOHANG) == id_) {
+      exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    return exitCode_.has_value();
+  }
+
   /// As a shell gives it: 128 + the number of a signal that ended it. -1 when it does not end.
   int ExitCode() {
     return WaitUntil([&] { return HasEnded(); }, kPatience) ? *exitCode_ : -1;
@@ -74,14 +82,6 @@ class Process {
     closefrom(STDERR_FILENO + 1);
     execv(words[0], words.data());
     _exit(127);
-  }
-
-  bool HasEnded() {
-    int status = 0;
-    if (!exitCode_ && waitpid(id_, &status, WNOHANG) == id_) {
-      exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    return exitCode_.has_value();
   }
 
   [[nodiscard]] std::string Read(const char* name) const {

@@ -40,7 +40,7 @@ Referee::Referee(const Rules& rules, const std::vector<Entrant>& entrants) : rul
     AddToRoom(room_, bodies_.back().id, entrants[seat]);
   }
   for (int number = 0; number < rules.computers; ++number) {
-    const std::string name = fmt::format("Computer {}", number + 1);
+    const std::string name = fmt::format("Bot {}", number + 1);
     bodies_.push_back({.id = static_cast<std::uint8_t>(kFirstComputerId + number), .driver = 0});
     AddToRoom(room_, bodies_.back().id, {.name = name, .identity = name});
   }

@@ -76,8 +76,7 @@ TEST_F(RefereeTest, ListZeroCarriesTheRoom) {
     players.push_back(fmt::format("{} {} <{}> {}", info->PID, *info->PlayerName, *info->Identify, info->SkinID));
   }
   EXPECT_EQ(room.TotalBattleFrames, 100);
-  EXPECT_THAT(players, ElementsAre("0 Ada <10000> 0", "1 Ada <10001> 1", "200 Computer 1 <Computer 1> 0",
-                                   "201 Computer 2 <Computer 2> 1"));
+  EXPECT_THAT(players, ElementsAre("0 Ada <10000> 0", "1 Ada <10001> 1", "200 Bot 1 <Bot 1> 0", "201 Bot 2 <Bot 2> 1"));
 }
 
 TEST_F(RefereeTest, WaitsForEveryPlayerToLoadButNotForEver) {
