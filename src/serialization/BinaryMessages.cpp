@@ -1,5 +1,6 @@
 // The calls and whole objects of `NetConvertBinary`.
 
+#include "platform/base/ItemLimit.h"
 #include "serialization/BufferPool.h"
 #include "serialization/Messages.h"
 #include "serialization/NetConvertBinary.h"
@@ -23,6 +24,7 @@ std::vector<Boxed> ReadAllTagged(Segment& segment, bool recordType, bool ignore)
   while (segment.Remaining() > 0) {
     const Reflect::Type* type = NetConvertBinary::IndexToType(segment.ReadRaw<std::uint16_t>());
     if (type == nullptr) break;
+    ItemLimit::Count(1);
     objects.push_back(NetConvertBinary::ReadObject(segment, *type, recordType, ignore));
   }
   return objects;

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include "platform/base/ItemLimit.h"
 #include "serialization/BinaryElements.h"
 #include "serialization/NetConvertBinary.h"
 #include "serialization/WireMembers.h"
@@ -99,7 +100,9 @@ class BinaryReader {
   }
 
   std::vector<Boxed> ReadBoxes(const Type& type) {
-    std::vector<Boxed> boxes(ReadCount(type));
+    const std::size_t count = ReadCount(type);
+    if (type.IsPrimitive()) ItemLimit::Count(count);  // In boxes they are as large as other items.
+    std::vector<Boxed> boxes(count);
     ReadElements(type, boxes.size(), nullptr, [&](std::size_t i, FunctionRef<void(Place)> fill) {
       fill({&type.BoxHolder(), &boxes[i]});
     });
@@ -116,6 +119,7 @@ class BinaryReader {
                                                    : type.IsValueType() ? 8
                                                                         : 1);
     if (count * minBits > std::int64_t{8} * segment_.Remaining()) throw IndexOutOfRangeError();
+    if (!type.IsPrimitive()) ItemLimit::Count(static_cast<std::size_t>(count));
     return static_cast<std::size_t>(count);
   }
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/base/Errors.h"
+#include "platform/base/ItemLimit.h"
 #include "platform/base/Utf.h"
 #include "serialization/Segment.h"
 
@@ -176,6 +177,7 @@ template <BaseValue T>
 std::optional<std::vector<T>> Segment::ReadArray() {
   const auto count = static_cast<std::size_t>(ReadCount(kFixedWidth<T> ? sizeof(T) : 1));
   if (count == 0) return std::nullopt;
+  if constexpr (!kFixedWidth<T>) ItemLimit::Count(count);
   std::vector<T> array(count);
   if constexpr (kOneBlock<T>) {
     std::memcpy(array.data(), Consume(count * sizeof(T)), count * sizeof(T));

@@ -16,6 +16,16 @@ using namespace std::chrono_literals;
 using Share::NetCmd;
 using Share::RPCModel;
 
+namespace {
+
+List<Share::OperationList> DecodeFill(ByteView payload) {
+  constexpr std::size_t kRecordsWorth = 4;  // All 65536 lists of a match, with fifteen operations each.
+  return Wire::DecodeLimited([&] { return Codec::Protobuf::Decode<List<Share::OperationList>>(payload); },
+                             kRecordsWorth);
+}
+
+}  // namespace
+
 void ClientBase::ReceiveLoop(const Guarded<std::shared_ptr<Os::Socket>>& source) {
   Share::Segment buffer = Share::BufferPool::Take(Wire::kMaxDatagramBytes);
   WhileConnected(0ms, [&] {
@@ -54,7 +64,7 @@ void ClientBase::DataHandle(ByteView body) {
   Wire::ReadBody(body, Wire::End::Client, [this](const Wire::Record& record) {
     if (Os::StopRequested()) return false;  // A handler has closed the connection that these records came by.
     RPCModel model = Wire::ToModel(record);
-    if (record.kernel && !Wire::Decode(model, OnDeserializeRPC(record.payload))) return false;
+    if (record.kernel && !Wire::Decode(model, OnDeserializeRPC)) return false;
     RPCDataHandle(model);
     return true;
   });
@@ -95,9 +105,9 @@ void ClientBase::RPCDataHandle(const RPCModel& model) {
     case NetCmd::Identify:
       return TakeIdentity(payload);
     case NetCmd::OperationSync:
-      return InvokeOnOperationSync(OnDeserializeOPT(payload));
+      return InvokeOnOperationSync(Wire::DecodeLimited([&] { return OnDeserializeOPT(payload); }));
     case NetCmd::FillFrame:
-      return InvokeFillFrame(Codec::Protobuf::Decode<List<Share::OperationList>>(payload));
+      return InvokeFillFrame(DecodeFill(payload));
     case NetCmd::Ping:
       return rPCModels.Enqueue(RPCModel(NetCmd::PingCallback, CopyOf(payload), model.kernel));
     case NetCmd::PingCallback:

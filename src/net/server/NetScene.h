@@ -45,7 +45,7 @@ class NetScene : public SceneCore {
   void UntypedOnEnter(NetPlayer& client) final { OnEnter(static_cast<Player&>(client)); }
   void UntypedOnExit(NetPlayer& client) final { OnExit(static_cast<Player&>(client)); }
   void UntypedOnOperationSync(NetPlayer& client, const Share::OperationList& list) final {
-    OnOperationSync(static_cast<Player&>(client), list);
+    if (HasRoomFor(client, list)) OnOperationSync(static_cast<Player&>(client), list);
   }
 };
 

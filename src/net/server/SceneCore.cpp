@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "containers/NDebug.h"
 #include "net/server/NetPlayer.h"
 #include "net/server/ServerSender.h"
 
@@ -85,6 +86,12 @@ void SceneCore::AddOperation(const Share::Operation& operation) { operations.Add
 
 void SceneCore::AddOperations(std::span<const Share::Operation> added) {
   for (const Share::Operation& operation : added) AddOperation(operation);
+}
+
+bool SceneCore::HasRoomFor(const NetPlayer& sender, const Share::OperationList& list) const {
+  if (operations.Count() + std::ssize(list.Entries()) <= Wire::kMaxQueuedModels) return true;
+  NDebug::LogError(fmt::format("Too many operations wait in {}; a list of [{}] is dropped.", Name, sender.UserID));
+  return false;
 }
 
 void SceneCore::RemoveOperations() { operations.Clear(); }

@@ -104,6 +104,10 @@ class SceneCore : public std::enable_shared_from_this<SceneCore> {
   /// Puts `members` in the place of the present ones without running a hook.
   void SetMembers(Members members);
 
+  /// False, with an error in the log, for a list that would leave more operations waiting than a tick can relay in
+  /// time.
+  [[nodiscard]] bool HasRoomFor(const NetPlayer& sender, const Share::OperationList& list) const;
+
   /// Waiting for the next tick.
   Share::ListSafe<Share::Operation> operations;
 

@@ -49,10 +49,11 @@ void ServerCore::DataHandle(NetPlayer& client, ByteView received, bool /*tcp_udp
 bool ServerCore::OnCRC(int index, std::uint8_t crcCode) { return Wire::VerifyCheckPair(CRCCode, index, crcCode); }
 
 void ServerCore::DataHandle(NetPlayer& client, ByteView body) {
+  const auto deserialize = [this](ByteView call) { return OnDeserializeRpc(call); };
   Wire::ReadBody(body, Wire::End::Server, [&](const Wire::Record& record) {
     if (client.IsRemoved()) return false;
     RPCModel model = Wire::ToModel(record);
-    if (record.kernel && !IsRelayed(record.cmd) && !Wire::Decode(model, OnDeserializeRpc(record.payload))) return false;
+    if (record.kernel && !IsRelayed(record.cmd) && !Wire::Decode(model, deserialize)) return false;
     DataHandle(client, model);
     return true;
   });
@@ -119,7 +120,7 @@ void ServerCore::RpcDataHandle(NetPlayer& client, const RPCModel& model) {
       client.reliableSender.TakeFeedback(model.cmd, model.Payload());
       return client.ScheduleSend();
     case NetCmd::OperationSync:
-      return RaiseOperationSync(client, OnDeserializeOpt(model.Payload()));
+      return RaiseOperationSync(client, Wire::DecodeLimited([&] { return OnDeserializeOpt(model.Payload()); }));
     case NetCmd::Ping:
       return Send(client, Forwarded(model, NetCmd::PingCallback));
     case NetCmd::PingCallback:

@@ -4,7 +4,8 @@ namespace Net::Wire {
 
 Share::RPCModel ToModel(const Record& record) { return {record.cmd, CopyOf(record.payload), record.kernel}; }
 
-bool Decode(Share::RPCModel& model, Share::FuncData call) {
+bool Decode(Share::RPCModel& model, FunctionRef<Share::FuncData(ByteView)> deserialize) {
+  Share::FuncData call = DecodeLimited([&] { return deserialize(model.Payload()); });
   if (call.error) return false;
   model.func = std::move(call.name);
   model.methodMask = call.mask;

@@ -1,6 +1,7 @@
 #include "net/wire/ReliableSender.h"
 
 #include <algorithm>
+#include <set>
 
 #include "containers/NDebug.h"
 #include "net/protocol/NetCmd.h"
@@ -88,7 +89,11 @@ void ReliableSender::ApplyFeedback(ProgressSink progress) {
     hasMail_.store(false, std::memory_order_relaxed);
   }
   FirstFailure failure;
-  for (std::size_t i = 0; i < applying_.size(); ++i) failure.Run([&] { Apply(applying_[i], progress); });
+  std::set<std::uint32_t> askedWhole;  // Each such request walks its frame, and a peer may repeat it without end.
+  for (std::size_t i = 0; i < applying_.size(); ++i) {
+    if (applying_[i].cmd == NetCmd::TakeFrameList && !askedWhole.insert(applying_[i].frame).second) continue;
+    failure.Run([&] { Apply(applying_[i], progress); });
+  }
   failure.Rethrow();
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/base/Errors.h"
+#include "platform/base/ItemLimit.h"
 
 namespace Codec {
 namespace {
@@ -47,6 +48,7 @@ class TreeBuilder final : public nlohmann::json::json_sax_t {
 
  private:
   bool Add(Kind kind, std::string text = {}) {
+    ItemLimit::Count(1);
     open_.back().children.push_back({kind, std::exchange(key_, {}), std::move(text)});
     return true;
   }
@@ -54,6 +56,7 @@ class TreeBuilder final : public nlohmann::json::json_sax_t {
   bool Open(Kind kind) {
     if (open_.size() > JsonNode::kMaxDepth)
       throw FormatError(fmt::format("JSON nests more than {} deep.", JsonNode::kMaxDepth));
+    ItemLimit::Count(1);
     open_.push_back({kind, std::exchange(key_, {})});
     return true;
   }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/base/ItemLimit.h"
 #include "platform/base/Utf.h"
 #include "platform/codec/Protobuf.h"
 #include "platform/codec/ProtobufPlan.h"
@@ -164,6 +165,7 @@ class Reader {
     const Reflect::Sequence& sequence = *plan.type->AsSequence();
     const std::size_t first = sequence.Count(target.data);
     const std::size_t end = first + CountRun(in);
+    if (!isNumber) ItemLimit::Count(end - first);
     sequence.Resize(target.data, end);
     for (std::size_t i = first; i < end; ++i) {
       if (i > first) in.next();
@@ -193,6 +195,7 @@ class Reader {
   }
 
   void Entry(std::string_view bytes, const Plan& plan, MutableView target) {
+    ItemLimit::Count(1);
     const Reflect::Map& map = *plan.type->AsMap();
     Boxed key = plan.key->type->Create();
     Boxed value;

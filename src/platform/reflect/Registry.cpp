@@ -50,8 +50,10 @@ class Registry {
   [[nodiscard]] const Type* Find(std::string_view name) const { return Lookup(registered_, name); }
 
   const Type* Resolve(std::string_view name, int nesting) {
-    if (const Type* type = FindAny(name)) return type;
-    if (nesting == kMaxNesting || madeUp_.size() >= kMaxMadeUpTypes) return nullptr;
+    // An item is never taken from those made up before, or each name could nest deeper than the last.
+    if (const Type* type = nesting == 0 ? FindAny(name) : Find(name)) return type;
+    // Plain collections of registered types are few, and one peer must not be able to deny them to the others.
+    if (nesting == kMaxNesting || (nesting > 0 && madeUp_.size() >= kMaxMadeUpTypes)) return nullptr;
     if (name.ends_with(kArraySuffix)) {
       const Type* item = Resolve(name.substr(0, name.size() - kArraySuffix.size()), nesting + 1);
       return item != nullptr ? &SequenceType(Kind::Array, *item) : nullptr;
@@ -61,7 +63,7 @@ class Registry {
       return item != nullptr ? &SequenceType(Kind::List, *item) : nullptr;
     }
     const auto arguments = Arguments(name, kDictionaryPrefix);
-    return arguments ? ResolveDictionary(*arguments, nesting + 1) : nullptr;
+    return arguments ? ResolveDictionary(name, *arguments, nesting + 1) : nullptr;
   }
 
   const Type& SequenceType(Kind kind, const Type& item) {
@@ -94,12 +96,14 @@ class Registry {
     return type != nullptr ? type : Lookup(madeUp_, name);
   }
 
-  const Type* ResolveDictionary(std::string_view arguments, int nesting) {
+  const Type* ResolveDictionary(std::string_view name, std::string_view arguments, int nesting) {
     const std::size_t comma = arguments.find(',');
     const Type* key = comma == std::string_view::npos ? nullptr : Find(arguments.substr(0, comma));
     if (key == nullptr || key->Code() == TypeCode::Object) return nullptr;
     const Type* value = Resolve(arguments.substr(comma + 1), nesting);
-    return value != nullptr ? &Remember(DefineBoxedMap(*key, *value)) : nullptr;
+    if (value == nullptr) return nullptr;
+    const Type* known = Lookup(madeUp_, name);
+    return known != nullptr ? known : &Remember(DefineBoxedMap(*key, *value));
   }
 
   const Type& Remember(const Type& type) {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "containers/NetConvertBase.h"
+#include "platform/base/ItemLimit.h"
 #include "platform/math/Quaternion.h"
 #include "serialization/binders/ISerialize.h"
 
@@ -113,6 +114,7 @@ class SequenceBinder : public Binder<Sequence> {
 
   Sequence Read(Share::Segment& stream) const final {
     const int count = stream.ReadCount();
+    ItemLimit::Count(static_cast<std::size_t>(count));
     Sequence value;
     value.reserve(static_cast<std::size_t>(std::min(count, kMaxReserved)));
     for (int i = 0; i < count; ++i) MemberAccess::ReadWith<ElementBinder>(value.emplace_back(), stream);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/ItemLimit.h"
 #include "platform/reflect/Dictionary.h"
 #include "serialization/binders/Binder.h"
 
@@ -24,6 +25,7 @@ class DictionaryBinder : public Binder<Dictionary<Key, Value>> {
   Dictionary<Key, Value> Read(Share::Segment& stream) const final {
     Dictionary<Key, Value> value;
     for (int count = stream.ReadCount(); count > 0; --count) {
+      ItemLimit::Count(1);
       const Key key = stream.ReadValue<Key>();
       if constexpr (Share::BaseValue<Value>) {
         value.Add(key, stream.ReadValue<Value>());

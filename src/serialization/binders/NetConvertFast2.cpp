@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include "platform/base/ItemLimit.h"
 #include "serialization/ProcessWide.h"
 #include "serialization/binders/BinderRegistry.h"
 
@@ -85,6 +86,7 @@ FuncData NetConvertFast2::DeserializeModel(Segment& segment) {
       const auto id = segment.ReadValue<std::uint16_t>();
       const Type* type = IndexToType(id);
       if (type == nullptr) throw FormatError(fmt::format("No type has the id {}.", id));
+      ItemLimit::Count(1);
       call.pars.push_back(ReaderOf(*type).ReadValue(segment));
     }
   });

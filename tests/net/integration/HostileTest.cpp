@@ -1,4 +1,5 @@
 #include "Game.h"
+#include "platform/codec/Gzip.h"
 #include "serialization/converters/NetConvert.h"
 #include "support/WirePeer.h"
 
@@ -16,6 +17,12 @@ Bytes CallOf(std::uint8_t cmd, const char* name, Pars... pars) {
 }
 
 Bytes Login() { return CallOf(NetCmd::CallRpc, "Login", "Mallory", "sesame"); }
+
+Bytes Repeated(const Bytes& bytes, int times) {
+  Bytes all;
+  while (times-- > 0) all.insert(all.end(), bytes.begin(), bytes.end());
+  return all;
+}
 
 struct Attack {
   const char* name;
@@ -42,6 +49,8 @@ std::vector<Attack> Attacks() {
       {"a short peer request", {Pack(RecordOf(NetCmd::P2P, Bytes(3)), login)}},
       {"a short chunk head", {Pack(RecordOf(NetCmd::ReliableTransport, Bytes(15)), login)}},
       {"corrupt gzip", {Pack(Bytes{0x1F, 0x8B, 0x08}, login)}},
+      {"a call of a million empty parameters, in two kilobytes",
+       {Codec::Gzip(Pack(RecordOf(NetCmd::CallRpc, Pack('\0', Repeated({0x0A, 0}, 1'000'000)), 'D'), login))}},
       {"a chunk inside a frame", {ChunkOf(0, 0, 1, size + 22, ChunkOf(1, 0, 1, size, login))}, 1},
       {"an index beyond the count", {ChunkOf(0, 1, 1, size, login)}},
       {"a count of zero", {ChunkOf(0, 0, 0, size, login)}},

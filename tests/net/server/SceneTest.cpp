@@ -81,6 +81,19 @@ TEST_F(Scenes, OnlyANamedSceneGetsTheListsThatThePlayerLetsThrough) {
   EXPECT_THAT(NextList(peer).Entries(), ElementsAre(testing::Field(&Operation::Cmd, 3)));
 }
 
+TEST_F(Scenes, APlayerCannotPileUpOperationsWithoutEnd) {
+  WirePeer& peer = Join();
+  const auto room = server.CreateScene(*PlayerOf(peer), "room");
+  room->AddOperations(std::vector<Operation>(65530));
+  for (const std::size_t count : {4, 4, 1, 1}) {
+    peer.Send(
+        RecordOf(NetCmd::OperationSync, Codec::Protobuf::Encode(OperationList(0, std::vector<Operation>(count)))));
+  }
+  ASSERT_TRUE(peer.Sync());
+  server.Tick();
+  EXPECT_EQ(room->recovered, 65535U);
+}
+
 TEST_F(Scenes, AFailingSceneDoesNotCostTheOthersTheirTick) {
   const auto unlisted = std::make_shared<Room>(*walker, 2);
   unlisted->AddOperation(Operation(1));

@@ -109,6 +109,16 @@ TEST_F(Sender, ResendsOnTimeOutAndOnRequestUntilAcknowledged) {
   EXPECT_TRUE(sender.IsIdle());
 }
 
+// Were each request to walk the frame, this would take the test past its time limit.
+TEST_F(Sender, AFloodOfRequestsForALargeFrameCostsNoMoreThanOne) {
+  sender.AddFrame(Bytes(kMaxChunksPerFrame), /*mtu=*/1, {}, [](Bytes packet) { return packet; });
+  for (int pass = 0; pass < 20; ++pass) {
+    for (int i = 0; i < 100'000; ++i) sender.TakeFeedback(NetCmd::TakeFrameList, PackFields(std::uint32_t{0}));
+    sender.ApplyFeedback([](int, int) {});
+  }
+  EXPECT_EQ(sender.NextDue(), TimePoint::min());
+}
+
 TEST_F(Sender, EachEndKeepsItsOwnBudget) {
   Add(Bytes(4 * kMtu));
   EXPECT_THAT(Pass(0ms, SendBudget::OfClient(kMtps)), ElementsAre("0.0"));

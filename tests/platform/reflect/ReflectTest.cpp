@@ -208,4 +208,24 @@ TEST(Registry, ResolvesNothingElse) {
   }
 }
 
+TEST(Registry, APeerCanNeitherNestStepByStepNorUseUpThePlainCollections) {
+  Reflect::Register<Spot, Side>("Pitch");
+  std::string name = "Pitch.Map+Spot";
+  for (int depth = 1; depth < 7; ++depth) EXPECT_EQ(Reflect::ResolveType(name += "[]") != nullptr, depth <= 4) << name;
+
+  const char* const keys[] = {"Byte", "SByte", "Int16", "UInt16", "Int32", "UInt32", "Int64", "UInt64", "Char"};
+  const auto nested = [&](int number, int depth) {
+    std::string text = "System.Int32";
+    for (; depth > 0; --depth, number /= 9) {
+      text = "System.Collections.Generic.Dictionary`2[System." + (keys[number % 9] + ("," + text)) + "]";
+    }
+    return text;
+  };
+  int madeUp = 0;
+  while (madeUp < 6561 && Reflect::ResolveType(nested(madeUp, 4)) != nullptr) ++madeUp;
+  EXPECT_LT(madeUp, 4096);
+  EXPECT_NE(Reflect::ResolveType(nested(0, 4)), nullptr);
+  EXPECT_NE(Reflect::ResolveType("System.Collections.Generic.Dictionary`2[System.String,Pitch.Map+Spot]"), nullptr);
+}
+
 }  // namespace

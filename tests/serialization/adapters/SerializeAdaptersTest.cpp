@@ -4,6 +4,7 @@
 #include <random>
 
 #include "net/protocol/Models.h"
+#include "platform/base/ItemLimit.h"
 #include "serialization/ValueTypes.h"
 #include "serialization/adapters/SerializeAdapters.h"
 #include "serialization/converters/NetConvert.h"
@@ -163,6 +164,28 @@ TEST_P(EveryCallForm, ADamagedCallRaisesOnlyOurOwnErrors) {
       ASSERT_NO_THROW(TryRead(GetParam(), damaged)) << ToHex(damaged);
     }
   });
+}
+
+TEST_P(EveryCallForm, ItemsCountAgainstTheLimitAndNumbersDoNot) {
+  if (GetParam().form == kText) GTEST_SKIP() << "An item takes more bytes to send than to hold.";
+  const struct {
+    const char* name;
+    std::vector<Boxed> pars;
+    bool fits;
+  } cases[] = {
+      {"a few texts", {List<std::string>(90, "a")}, true},
+      {"many texts", {List<std::string>(101, "a")}, false},
+      {"many objects", {std::vector<Operation>(101)}, false},
+      {"many over two parameters", {List<std::string>(60, "a"), List<std::string>(60, "a")}, false},
+      {"many parameters", std::vector<Boxed>(101, Boxed(0)), false},
+      {"many numbers", {List<std::int32_t>(1000), Bytes(1000)}, true},
+  };
+  for (const auto& [name, pars, fits] : cases) {
+    const Bytes bytes = GetParam().write({0, "Go", pars});
+    const ItemLimit limit(100);
+    const auto call = TryRead(GetParam(), bytes);
+    EXPECT_EQ(call && call->pars.at(pars.size() - 1), fits) << name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Serialization, EveryCallForm, testing::ValuesIn(CallForms()),
