@@ -128,6 +128,17 @@ class Flood {
   std::list<Testing::WirePeer> strangers_;
 };
 
+/// The shared pool grows under any load, up to its limit, and keeps its threads.
+int ThreadsOutsideThePool() {
+  int count = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::string name;
+    std::ifstream(task.path() / "comm") >> name;
+    count += name.starts_with("Pool") ? 0 : 1;
+  }
+  return count;
+}
+
 class ArenaFlood : public ArenaTransport {};
 
 TEST_P(ArenaFlood, LeavesTheMatchInStepAndNothingBehind) {
@@ -142,7 +153,7 @@ TEST_P(ArenaFlood, LeavesTheMatchInStepAndNothingBehind) {
   Process ada = StartClient("Ada", options);
   Process bo = StartClient("Bo", options);
   ada.Await("kick-off");
-  const int threads = ServerSandbox::EntriesOf("/proc/self/task");
+  const int threads = ThreadsOutsideThePool();
   const std::size_t heap = heapBytes();
 
   const Flood flood(game->Port, transport == Transport::Udp ? Os::SocketKind::Udp : Os::SocketKind::Tcp);
@@ -159,7 +170,7 @@ TEST_P(ArenaFlood, LeavesTheMatchInStepAndNothingBehind) {
   EXPECT_TRUE(Testing::WaitUntil([&] { return game->AllClients.Count() + sandbox.SpillFiles() == 0; }));
   EXPECT_TRUE(Testing::WaitUntil(
       [&] { return ServerSandbox::EntriesOf("/proc/self/fd") == descriptors + flood.Descriptors(); }));
-  EXPECT_LE(ServerSandbox::EntriesOf("/proc/self/task"), threads);
+  EXPECT_LE(ThreadsOutsideThePool(), threads);
   // The buffer pool and this test's log keep a little.
   EXPECT_TRUE(Testing::WaitUntil([&] { return heapBytes() < heap + (8 << 20); })) << heapBytes() - heap;
 }
