@@ -6,6 +6,13 @@
 #include "net/server/SceneCore.h"
 
 namespace Net::Server {
+namespace {
+
+void LogFullQueue(const NetPlayer& client) {
+  NDebug::LogError(fmt::format("[{0}]数据缓存列表超出限制!", client.UserID));
+}
+
+}  // namespace
 
 NetPlayer::NetPlayer(std::shared_ptr<Os::Socket> client)
     : Client(std::move(client)), RemotePoint(Client ? Client->RemoteEndPoint() : std::nullopt) {}
@@ -46,10 +53,19 @@ std::shared_ptr<const Bytes> NetPlayer::RemoteAddressBuffer() {
 void NetPlayer::Enqueue(bool reliable, Share::RPCModel model) {
   if (CloseSend) return;
   Wire::ModelQueue& queue = reliable ? tcpRPCModels : udpRPCModels;
-  if (queue.Count() >= Wire::kMaxQueuedModels)
-    return NDebug::LogError(fmt::format("[{0}]数据缓存列表超出限制!", UserID));
+  if (queue.Count() >= Wire::kMaxQueuedModels) return LogFullQueue(*this);
   queue.Enqueue(std::move(model));
   ScheduleSend();
+}
+
+bool NetPlayer::ReserveRelay(std::size_t bytes, std::int64_t limitBytes) {
+  const std::size_t waiting = relayedBytes_ + streamOutbox.UnsentBytes();
+  if (waiting > 0 && std::cmp_greater(waiting + bytes, limitBytes)) {
+    LogFullQueue(*this);
+    return false;
+  }
+  relayedBytes_ += bytes;
+  return true;
 }
 
 void NetPlayer::ScheduleSend() {

@@ -163,6 +163,10 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   void DropReceived();
   void ScheduleSend();
 
+  /// Counts a payload that a peer has asked to be passed on to this player. False, with an error in the log, when that
+  /// would leave more than `limitBytes` waiting; a player with nothing waiting takes any.
+  [[nodiscard]] bool ReserveRelay(std::size_t bytes, std::int64_t limitBytes);
+
   /// Forgets `scene`, unless the player has moved on to another.
   void Unlink(const SceneCore& scene);
 
@@ -181,6 +185,7 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   // The send pass's.
   std::mutex sendMutex_;
   std::atomic<bool> isScheduled_ = false;
+  std::atomic<std::size_t> relayedBytes_ = 0;  // Since a pass last left both queues empty.
   TimePoint nextVisit_ = TimePoint::max();
 };
 

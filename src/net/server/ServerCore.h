@@ -227,6 +227,7 @@ class ServerCore : public ServerSettings,
 
   void HandleBeforeLogin(NetPlayer& client, const Share::RPCModel& model);
   void Relay(NetPlayer& client, const Share::RPCModel& model);
+  [[nodiscard]] std::vector<PlayerPtr> ReceiversOf(NetPlayer& sender, std::uint8_t cmd) const;
   void ReceiveChunk(NetPlayer& client, ByteView payload);
   void ReceivePingAnswer(NetPlayer& client, ByteView payload);
   void AnswerPeerRequest(NetPlayer& client, ByteView payload);

@@ -16,6 +16,9 @@ using Share::RPCModel;
 /// The server passes these on as they are, whether or not it could decode them.
 bool IsRelayed(std::uint8_t cmd) { return (cmd >= NetCmd::Local && cmd <= NetCmd::NoticeRT) || cmd == NetCmd::LocalRT; }
 
+/// Each is answered with a datagram of its own, to an address that may be forged.
+bool IsFixedFrame(std::uint8_t cmd) { return cmd == NetCmd::Connect || cmd == NetCmd::Broadcast; }
+
 /// The same payload, to be sent again under `cmd`.
 RPCModel Forwarded(const RPCModel& model, std::uint8_t cmd) {
   RPCModel forwarded = model;
@@ -50,8 +53,10 @@ bool ServerCore::OnCRC(int index, std::uint8_t crcCode) { return Wire::VerifyChe
 
 void ServerCore::DataHandle(NetPlayer& client, ByteView body) {
   const auto deserialize = [this](ByteView call) { return OnDeserializeRpc(call); };
+  bool hadFixedFrame = false;
   Wire::ReadBody(body, Wire::End::Server, [&](const Wire::Record& record) {
     if (client.IsRemoved()) return false;
+    if (IsFixedFrame(record.cmd) && std::exchange(hadFixedFrame, true)) return true;
     RPCModel model = Wire::ToModel(record);
     if (record.kernel && !IsRelayed(record.cmd) && !Wire::Decode(model, deserialize)) return false;
     DataHandle(client, model);
@@ -69,7 +74,7 @@ void ServerCore::DataHandle(NetPlayer& client, const RPCModel& model) {
 }
 
 bool ServerCore::IsInternalCommand(NetPlayer& client, const RPCModel& model) {
-  if (model.cmd != NetCmd::Broadcast && model.cmd != NetCmd::Connect) return false;
+  if (!IsFixedFrame(model.cmd)) return false;
   const auto point = client.RemotePoint.Get();
   if (point && model.cmd == NetCmd::Broadcast) AnswerDiscovery(*point);
   if (point && model.cmd == NetCmd::Connect) SendUnqueued(*point, Wire::FixedFrame(NetCmd::Connect, CRCCode));
@@ -138,14 +143,17 @@ void ServerCore::RpcDataHandle(NetPlayer& client, const RPCModel& model) {
 void ServerCore::Relay(NetPlayer& client, const RPCModel& model) {
   const std::uint8_t cmd = model.cmd;
   const bool reliable = cmd == NetCmd::LocalRT || cmd == NetCmd::SceneRT || cmd == NetCmd::NoticeRT;
-  const auto scene = cmd == NetCmd::Scene || cmd == NetCmd::SceneRT ? client.Scene() : nullptr;
-  if (scene) {
-    Multicast(scene->UntypedClients(), reliable, Forwarded(model, cmd));
-  } else if (cmd == NetCmd::Notice || cmd == NetCmd::NoticeRT) {
-    Multicast(roster_.players.Values(), reliable, Forwarded(model, cmd));
-  } else {
-    Send(client, reliable, Forwarded(model, cmd));
-  }
+  std::vector<PlayerPtr> receivers = ReceiversOf(client, cmd);
+  std::erase_if(receivers, [&](const PlayerPtr& receiver) {
+    return receiver && !receiver->ReserveRelay(model.Payload().size(), MaxPendingBytes);
+  });
+  Multicast(receivers, reliable, Forwarded(model, cmd));
+}
+
+std::vector<ServerCore::PlayerPtr> ServerCore::ReceiversOf(NetPlayer& sender, std::uint8_t cmd) const {
+  if (cmd == NetCmd::Notice || cmd == NetCmd::NoticeRT) return roster_.players.Values();
+  const auto scene = cmd == NetCmd::Scene || cmd == NetCmd::SceneRT ? sender.Scene() : nullptr;
+  return scene ? scene->UntypedClients() : std::vector{sender.shared_from_this()};
 }
 
 void ServerCore::ReceiveChunk(NetPlayer& client, ByteView payload) {

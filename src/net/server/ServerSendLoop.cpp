@@ -9,6 +9,14 @@ constexpr std::size_t kMaxQueuedPackets = std::size_t{1} << 28;
 /// Enough for most packets to be built without growing.
 constexpr std::size_t kSmallPacketBytes = 128;
 
+/// While this much waits for a send worker, its players' chunks stay due rather than being copied for it once more.
+constexpr std::size_t kMaxSendBacklogBytes = 8 << 20;
+
+bool IsSendBacklogged(const NetPlayer& client) {
+  const auto queue = client.sendDataBeProcessed.lock();
+  return queue && queue->WaitingBytes() >= kMaxSendBacklogBytes;
+}
+
 thread_local bool isServingPlayer = false;
 
 /// Marks the thread as being inside a player's share, where hooks run under that player's lock.
@@ -38,8 +46,12 @@ void ServerCore::PlanNextVisit(NetPlayer& client) {
   const std::lock_guard lock(client.sendMutex_);
   if (client.isDispose) return;
   // Records that wait for room among the frames in flight are woken by the acknowledgement that makes it.
-  const bool mayFrame = client.tcpRPCModels.Count() > 0 && client.reliableSender.MayAddFrame(Seqencing);
-  if (mayFrame || client.udpRPCModels.Count() > 0) schedule_.Add(client);
+  const bool hasReliable = client.tcpRPCModels.Count() > 0;
+  if (client.udpRPCModels.Count() > 0 || (hasReliable && client.reliableSender.MayAddFrame(Seqencing))) {
+    schedule_.Add(client);
+  } else if (!hasReliable) {
+    client.relayedBytes_.store(0, std::memory_order_relaxed);
+  }
   schedule_.AddAt(client.reliableSender.NextDue(), client);
 }
 
@@ -79,7 +91,9 @@ void ServerCore::SendRTDataHandle(NetPlayer& client, Wire::ModelQueue& rtRPCMode
   Wire::ReliableSender& sender = client.reliableSender;
   if (rtRPCModels.Count() > 0 && sender.MayAddFrame(Seqencing)) AddReliableFrame(client, rtRPCModels);
   sender.ApplyFeedback([&](int done, int total) { InvokeSendRTProgress(client, done, total); });
-  sender.SendDue(clock->Now(), client.currRto, Wire::SendBudget::OfServer(MTPS),
+  const TimePoint now = clock->Now();
+  if (now < sender.NextDue() || IsSendBacklogged(client)) return;
+  sender.SendDue(now, client.currRto, Wire::SendBudget::OfServer(MTPS),
                  [&](ByteView packet) { SendByteData(client, CopyOf(packet), /*reliable=*/true); });
 }
 
@@ -111,7 +125,8 @@ bool ServerCore::QueueForWorker(NetPlayer& client, Bytes buffer, bool reliable) 
     NDebug::LogError("发送缓冲列表已经超出限制!");
     return false;
   }
-  queue->Enqueue({client.shared_from_this(), std::move(buffer), reliable});
+  const std::size_t bytes = buffer.size();
+  queue->Enqueue({client.shared_from_this(), std::move(buffer), reliable}, bytes);
   return true;
 }
 

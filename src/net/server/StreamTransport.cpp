@@ -20,6 +20,9 @@ constexpr auto kFarewellTime = 1s;
 /// An accept that fails for want of descriptors would fail again at once.
 constexpr auto kAcceptRetryDelay = 10ms;
 
+/// The thread that accepts may also be the one that reads, which a flood of connections must not keep from it.
+constexpr int kAcceptsPerTurn = 64;
+
 std::uint64_t KeyOf(const NetPlayer& client) { return static_cast<std::uint32_t>(client.UserID); }
 
 }  // namespace
@@ -59,7 +62,7 @@ void StreamTransport::ProcessAcceptConnect() {
 }
 
 void StreamTransport::AcceptConnect(Os::Socket& listener) {
-  while (IsRunning()) {
+  for (int left = kAcceptsPerTurn; left > 0 && IsRunning(); --left) {
     std::shared_ptr<Os::Socket> socket;
     if (!Contain(Level::Log, "接受异常:", [&] { socket = listener.Accept(); })) Os::Sleep(kAcceptRetryDelay);
     if (!socket) return;

@@ -14,6 +14,9 @@ using Share::NetCmd;
 constexpr std::uint8_t kCallMarker = 'D';
 constexpr std::uint8_t kRawMarker = 'J';
 
+/// No sender's queue holds more, while one datagram could unpack to millions.
+constexpr int kMaxRecordsPerBody = 65535;
+
 bool IsGzipped(ByteView body) { return body.size() >= 3 && body[0] == 0x1F && body[1] == 0x8B && body[2] == 0x08; }
 
 std::size_t RequiredPayloadBytes(std::uint8_t cmd, End reader) {
@@ -38,8 +41,9 @@ std::size_t RequiredPayloadBytes(std::uint8_t cmd, End reader) {
 }
 
 void ReadRecords(ByteView body, End reader, FunctionRef<bool(const Record&)> handle) {
-  while (const auto record = ParseRecord(body)) {
-    if (record->payload.size() < RequiredPayloadBytes(record->cmd, reader) || !handle(*record)) return;
+  for (int left = kMaxRecordsPerBody; left > 0; --left) {
+    const auto record = ParseRecord(body);
+    if (!record || record->payload.size() < RequiredPayloadBytes(record->cmd, reader) || !handle(*record)) return;
     body = body.subspan(record->WireBytes());
   }
 }
@@ -69,11 +73,10 @@ std::optional<Record> ParseRecord(ByteView body) {
 
 void ReadBody(ByteView body, End reader, FunctionRef<bool(const Record&)> handle) {
   if (body.size() < (reader == End::Client ? 3 : kRecordHeadBytes)) return;
-  if (IsGzipped(body)) {
-    ReadRecords(Share::UnZipHelper::Decompress(body), reader, handle);
-  } else {
-    ReadRecords(body, reader, handle);
-  }
+  if (!IsGzipped(body)) return ReadRecords(body, reader, handle);
+  // A chunk travels alone. Thousands of them, each a gzipped frame, would multiply what one packet unpacks to.
+  ReadRecords(Share::UnZipHelper::Decompress(body), reader,
+              [&](const Record& record) { return handle(record) && record.cmd != NetCmd::ReliableTransport; });
 }
 
 }  // namespace Net::Wire

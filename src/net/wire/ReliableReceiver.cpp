@@ -9,7 +9,6 @@ namespace {
 
 using Share::NetCmd;
 
-constexpr std::int64_t kSpillWrapBytes = 1 << 30;
 /// Roughly what the bookkeeping of a frame costs, so that a flood of tiny frames meets the limit too.
 constexpr std::int64_t kFrameOverheadBytes = 512;
 
@@ -50,24 +49,25 @@ bool ReliableReceiver::Store(const Chunk& chunk, const Rules& rules, ProgressSin
 
 Share::FrameList* ReliableReceiver::Admit(const Chunk& chunk, const Rules& rules) {
   if (const auto known = frames_.find(chunk.frame); known != frames_.end()) return &known->second;
-  if (chunk.frame != nextFrame_ && pendingBytes_ + Weight(chunk.frameBytes) > rules.maxPendingBytes) return nullptr;
-  if (frames_.empty() || spillEnd_ > kSpillWrapBytes) spillEnd_ = 0;
+  // The gaps that delivered frames leave count too, or one frame that is never completed would let the file grow.
+  if (chunk.frame != nextFrame_ && spillEnd_ + Weight(chunk.frameBytes) > rules.maxPendingBytes) return nullptr;
 
   Share::FrameList& frame = frames_.try_emplace(chunk.frame, chunk.count).first->second;
   frame.frame = chunk.frame;
   frame.dataCount = chunk.frameBytes;
   frame.streamPos = spillEnd_;
-  spillEnd_ += chunk.frameBytes;
-  pendingBytes_ += Weight(chunk.frameBytes);
+  spillEnd_ += Weight(chunk.frameBytes);
   return &frame;
 }
 
 std::optional<Bytes> ReliableReceiver::TakeNextFrame() {
   const auto next = frames_.find(nextFrame_);
   if (next == frames_.end() || next->second.Count() < next->second.frameLen) return std::nullopt;
-  Bytes body = spill_.Read(next->second.streamPos, static_cast<std::size_t>(next->second.dataCount));
-  pendingBytes_ -= Weight(next->second.dataCount);
+  const Share::FrameList& frame = next->second;
+  Bytes body = spill_.Read(frame.streamPos, static_cast<std::size_t>(frame.dataCount));
+  if (frame.streamPos + Weight(frame.dataCount) == spillEnd_) spillEnd_ = frame.streamPos;
   frames_.erase(next);
+  if (frames_.empty()) spillEnd_ = 0;
   ++nextFrame_;
   return body;
 }
@@ -96,7 +96,7 @@ void ReliableReceiver::RequestMissingChunk(TimePoint now, double rtoMs, const Si
 
 void ReliableReceiver::Reset() {
   frames_.clear();
-  pendingBytes_ = 0;
+  spillEnd_ = 0;
   nextFrame_ = 0;
 }
 

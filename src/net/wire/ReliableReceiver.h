@@ -19,7 +19,7 @@ class ReliableReceiver {
   struct Rules {
     int mtu;       ///< The sender's as well.
     double rtoMs;  ///< The least time between two requests for chunks of one frame.
-    /// Above this, only the next frame to deliver is accepted.
+    /// Beyond this much of the spill file, only the next frame to deliver is accepted.
     std::int64_t maxPendingBytes = kDefaultMaxPendingBytes;
   };
 
@@ -52,7 +52,6 @@ class ReliableReceiver {
   std::map<std::uint32_t, Share::FrameList> frames_;
   SpillFile spill_;
   std::int64_t spillEnd_ = 0;
-  std::int64_t pendingBytes_ = 0;
   std::uint32_t nextFrame_ = 0;
   bool delivering_ = false;
 };

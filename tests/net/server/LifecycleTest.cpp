@@ -90,6 +90,7 @@ TEST_F(Lifecycle, ReportsEachSecondsTrafficOnce) {
   ASSERT_TRUE(WaitUntil([&] { return reports >= before + 2; }));
   EXPECT_EQ(received, 1);
   EXPECT_EQ(bytes, 12);
+  server.Close();
 }
 
 TEST_F(Lifecycle, ThePollingServerHasItsOwnThreadAndInstance) {
@@ -106,9 +107,10 @@ TEST_F(Lifecycle, ThePollingServerHasItsOwnThreadAndInstance) {
 
 TEST_F(Lifecycle, ThePortHelperSeesTheServer) {
   const int port = Start();
-  EXPECT_FALSE(Share::NetPort::PortIsAvailable(port));
-  EXPECT_EQ(Share::NetPort::GetFirstAvailablePort(port, port + 1), -1);
-  EXPECT_GT(Share::NetPort::GetFirstAvailablePort(port, 70000), port);
+  // The system's table can skip a row while other processes close sockets.
+  EXPECT_TRUE(WaitUntil([&] { return !Share::NetPort::PortIsAvailable(port); }));
+  EXPECT_TRUE(WaitUntil([&] { return Share::NetPort::GetFirstAvailablePort(port, port + 1) == -1; }));
+  EXPECT_TRUE(WaitUntil([&] { return Share::NetPort::GetFirstAvailablePort(port, 70000) > port; }));
   EXPECT_EQ(Share::NetPort::GetIP(), "127.0.0.1");
   Os::SetOwnHostName("::1");
   EXPECT_EQ(Share::NetPort::GetIP(), "");

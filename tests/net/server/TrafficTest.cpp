@@ -37,6 +37,33 @@ TEST_F(Dispatch, RelaysAPayloadUndecodedToWhomItsCommandSays) {
   }
 }
 
+TEST_F(Dispatch, RelaysNothingMoreToAPlayerThatIsTooFarBehindUntilItHasCaughtUp) {
+  server.Seqencing = true;
+  server.MaxPendingBytes = 2500;
+  WirePeer& deaf = Join();
+  deaf.answersChunks = false;
+  server.SendRT(*PlayerOf(deaf), Bytes{1});
+  ASSERT_TRUE(deaf.Await(NetCmd::ReliableTransport));
+
+  const Bytes echo = RecordOf(NetCmd::LocalRT, Bytes(600));
+  for (int i = 0; i < 6; ++i) deaf.Send(echo);
+  ASSERT_TRUE(deaf.Sync());
+  EXPECT_EQ(PlayerOf(deaf)->tcpRPCModels.Count(), 4);
+  EXPECT_EQ(log.Count("[10000]数据缓存列表超出限制!"), 2);
+
+  deaf.Send(RecordOf(NetCmd::ReliableCallback, Pack(1, std::uint16_t{0})));
+  ASSERT_TRUE(WaitUntil([&] { return PlayerOf(deaf)->tcpRPCModels.Count() == 0; }));
+  EXPECT_TRUE(WaitUntil([&] { return deaf.Send(echo), deaf.Sync() && PlayerOf(deaf)->tcpRPCModels.Count() > 0; }));
+}
+
+TEST_F(Dispatch, ManyConnectRecordsInOneDatagramEarnOneAnswer) {
+  WirePeer peer(Start());
+  peer.Send(Pack(RecordOf(NetCmd::Connect), RecordOf(NetCmd::Connect), RecordOf(NetCmd::Broadcast),
+                 RecordOf(NetCmd::SendHeartbeat)));
+  EXPECT_EQ(peer.NextPacket().at(7), NetCmd::Connect);
+  EXPECT_EQ(peer.NextPacket().at(7), NetCmd::RevdHeartbeat);
+}
+
 TEST_F(Dispatch, ReadsAGzippedBodyAndStopsAtACallThatItCannotDecode) {
   server.OnRevdBufferHandle.Add([&](NetPlayer&, const RPCModel& model) { journal.Note(std::to_string(model.cmd)); });
   WirePeer& peer = Join();
@@ -210,6 +237,28 @@ TEST_F(Sending, AnIdleServerMakesNoPasses) {
   for (int i = 0; i < 5; ++i) Join();
   EXPECT_TRUE(WaitUntil([&] { return passesInASecond == 0; }));
   server.Close();
+}
+
+/// Its send workers take nothing from their queues.
+class Jammed : public Stepped<> {
+  void ProcessSend(SendQueue&) override {}
+
+ public:
+  ~Jammed() override { Close(); }
+};
+
+class JammedSending : public ServerTest<Jammed> {};
+
+TEST_F(JammedSending, ResendsDoNotPileUpBeforeAWorkerThatIsBehind) {
+  server.clock = &clock;
+  WirePeer peer(Start());
+  peer.Send(RecordOf(NetCmd::Connect));
+  ASSERT_FALSE(peer.NextPacket().empty());
+  const auto player = PlayerOf(peer);
+  server.SendRT(*player, Bytes(1'000'000));
+  for (int timeOuts = 0; timeOuts < 30; ++timeOuts, clock.Advance(50ms)) server.SendDirect(*player);
+  EXPECT_THAT(player->sendDataBeProcessed.lock()->Count() * 1300,
+              testing::AllOf(testing::Gt(7'000'000U), testing::Lt(10'000'000U)));
 }
 
 TEST(QueueRecords, DescribeThemselves) {

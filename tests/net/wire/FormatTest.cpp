@@ -5,6 +5,7 @@
 #include "net/wire/Payloads.h"
 #include "net/wire/RawHeaders.h"
 #include "platform/base/Errors.h"
+#include "serialization/UnZipHelper.h"
 #include "support/Hex.h"
 #include "support/LogCapture.h"
 
@@ -75,6 +76,17 @@ TEST(Record, AMalformedRecordEndsTheBody) {
     EXPECT_THAT(CommandsOf(Hex(before + bad + after)), ElementsAre(40)) << bad;
   }
   EXPECT_THAT(log.Lines(), ElementsAre("[Error] [忽略]协议出错!"));
+}
+
+TEST(Record, AGzippedBodyCarriesNoMoreThanASenderCouldHavePacked) {
+  Bytes records;
+  for (int i = 0; i < 70'000; ++i) AppendRecord(records, {.cmd = 40});
+  EXPECT_EQ(CommandsOf(Share::UnZipHelper::Compress(records)).size(), 65535U);
+
+  Bytes chunks;
+  for (const std::uint8_t cmd : {40, 15, 15}) AppendRecord(chunks, {false, cmd, Bytes(17)});
+  EXPECT_THAT(CommandsOf(chunks), ElementsAre(40, 15, 15));
+  EXPECT_THAT(CommandsOf(Share::UnZipHelper::Compress(chunks)), ElementsAre(40, 15));
 }
 
 TEST(Record, TheTwoEndsRequireTheirOwnPayloads) {

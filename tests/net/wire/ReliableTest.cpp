@@ -240,6 +240,18 @@ TEST_F(Receiver, AboveItsLimitTakesOnlyTheNextFrame) {
   EXPECT_THAT(Feed(1000, 0, "x"), testing::Not(IsEmpty())) << "delivery makes room again";
 }
 
+TEST_F(Receiver, AFrameThatIsNeverDeliveredDoesNotLetTheFileGrow) {
+  maxPendingBytes = 2'000;
+  Feed(1'000'000, 0, "x");
+  const std::string body(100, 'b');
+  for (std::uint32_t frame = 0; frame < 100; ++frame) {
+    Feed(frame + 1, 0, body);  // So that the frame that is delivered is not the last in the file.
+    for (std::uint16_t index = 0; index < 50; ++index) Feed(frame, index, body);
+  }
+  EXPECT_EQ(delivered, std::vector(100, body));
+  EXPECT_LE(file_size(folder / "sub" / "spill"), 2'100U);
+}
+
 TEST_F(Receiver, AHandlerCannotNestChunksOrHoldUpLaterFrames) {
   Feed(1, 0, "b");
   onDeliver = [&] {
