@@ -5,13 +5,13 @@ namespace {
 
 using namespace Host;
 
-constexpr std::array<VertexAttribute, 5> kAttributes{
+constexpr std::array<VertexAttribute, 5> kSpriteAttributes{
     {{"position", 3}, {"uv", 2}, {"color", 4}, {"inCutout", 2}, {"cutout", 4}}};
 
 /// Tells the shader to leave the texture out.
 constexpr Vector2 kNoTexel{-2, -2};
 
-constexpr const char* kVertexShader = R"(
+constexpr const char* kSpriteVertexShader = R"(
 attribute vec3 position;
 attribute vec2 uv, inCutout;
 attribute vec4 color, cutout;
@@ -24,7 +24,7 @@ void main() {
   gl_Position = worldToClip * vec4(position, 1.0);
 })";
 
-constexpr const char* kFragmentShader = R"(
+constexpr const char* kSpriteFragmentShader = R"(
 precision highp float;
 uniform sampler2D picture;
 varying vec4 points, tint, shape;
@@ -37,7 +37,7 @@ void main() {
 
 }  // namespace
 
-SpriteBatch::SpriteBatch() : program_(kVertexShader, kFragmentShader, kAttributes) {}
+SpriteBatch::SpriteBatch() : program_(kSpriteVertexShader, kSpriteFragmentShader, kSpriteAttributes) {}
 
 void SpriteBatch::Begin(const View& view) {
   program_.Use();
