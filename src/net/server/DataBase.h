@@ -42,7 +42,8 @@ class DataBase<T, Player> : public SlotFile {
     throw KeyNotFoundError();
   }
 
-  /// Adds or replaces an entry of the table, and assigns no slot. A copy of the entry that it replaces keeps its slot.
+  /// Adds or replaces an entry of the table, and assigns no new slot. A replacement takes over the account's slot, so
+  /// that removing the account still removes it from the file.
   void SetItem(const std::string& playerID, const PlayerPtr& player) {
     if (!player) throw ArgumentNullError("player");
     if (const PlayerPtr replaced = PlayerInfos.Exchange(playerID, player)) PassSlot(*replaced, player);

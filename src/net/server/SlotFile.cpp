@@ -89,7 +89,9 @@ void SlotFile::AssignSlot(const RecordPtr& record) {
 
 void SlotFile::PassSlot(const Record& from, const RecordPtr& to) {
   const std::lock_guard lock(mutex_);
-  if (Owns(from) && to->StreamPosition == from.StreamPosition) owners_[from.StreamPosition] = to;
+  if (!Owns(from) || Owns(*to)) return;
+  to->StreamPosition = from.StreamPosition;
+  owners_[from.StreamPosition] = to;
 }
 
 void SlotFile::FreeSlot(const Record& record) {

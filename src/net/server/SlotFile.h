@@ -54,7 +54,7 @@ class SlotFile {
   /// Gives `record` the slot that was freed first, or else a new one at the end.
   void AssignSlot(const RecordPtr& record);
 
-  /// Passes the slot of `from` on, if `to` names the same position.
+  /// Passes the slot of `from` on, unless `to` has one.
   void PassSlot(const Record& from, const RecordPtr& to);
 
   /// Wipes the record's slot, if it has one, and keeps it for the next record.

@@ -60,6 +60,10 @@ TEST_F(Records, SurviveSavingRemovalAndARestart) {
   accounts.SetItem("ann", edited);
   accounts.SaveAll().get();
   EXPECT_THAT(Reload(), ElementsAre("ann@0:new", "dee@1024:", "cy@2048:é"));
+
+  accounts.SetItem("cy", Make("cy"));
+  EXPECT_TRUE(accounts.Remove("cy"));
+  EXPECT_THAT(Reload(), ElementsAre("ann@0:new", "dee@1024:"));
   EXPECT_THAT(log.Lines(), testing::IsEmpty());
 }
 
