@@ -28,6 +28,10 @@ class VirtualDisplay {
     if (name == ":") throw std::runtime_error("Xvfb did not start.");
     setenv("DISPLAY", name.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
+    // The software renderer then starts no threads, whose ways of waiting the thread sanitizer cannot see.
+    setenv("LP_NUM_THREADS", "0", 1);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);  // A test is not to be heard.
   }
 
   ~VirtualDisplay() {

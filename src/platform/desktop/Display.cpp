@@ -4,6 +4,14 @@
 
 #include <string_view>
 
+#ifdef __SANITIZE_ADDRESS__
+// The graphics driver stays loaded, or what its global variables point to would count as leaked.
+extern "C" int dlclose(void*) { return 0; }
+
+// SDL never shuts the message bus's library down, which nothing here calls.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so"; }
+#endif
+
 namespace Desktop {
 namespace {
 

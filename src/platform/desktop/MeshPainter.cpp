@@ -43,7 +43,12 @@ void main() {
   gl_Position = worldToClip * (toWorld * vec4(position, 1.0));
 })";
 
-constexpr const char* kFragmentShader = R"(
+constexpr const char* kPlainShader = R"(
+precision mediump float;
+varying vec4 shade;
+void main() { gl_FragColor = shade; })";
+
+constexpr const char* kTexturedShader = R"(
 precision mediump float;
 uniform sampler2D picture;
 varying vec2 texel;
@@ -60,6 +65,32 @@ std::vector<Vertex> Interleave(const Mesh& mesh) {
   return vertices;
 }
 
+void SetUp(const GlProgram& program, const View& view) {
+  const auto set = [&](const char* name, const Vector3& v) { glUniform3f(program.Uniform(name), v.x, v.y, v.z); };
+  const auto rgb = [](const Color& color) { return Vector3{color.r, color.g, color.b}; };
+  const auto lights = Scene::Current().FindRunning<Light>();
+  const Light* light = lights.empty() ? nullptr : lights.front().Get();
+  const Vector3 toSun = light != nullptr ? -light->Owner().Forward() : kUp;
+  program.Use();
+  glUniformMatrix4fv(program.Uniform("worldToClip"), 1, GL_FALSE, view.worldToClip.elements.data());
+  set("toSun", toSun);
+  set("halfway", Normalized(toSun - view.forward));
+  set("sun", light != nullptr ? rgb(light->color) * light->intensity : Vector3{});
+  set("ambient", light != nullptr ? rgb(light->ambient) : kOne);
+}
+
+void SetPose(const GlProgram& program, const Matrix4& toWorld) {
+  const Vector3 x = toWorld.TransformVector(kRight);
+  const Vector3 y = toWorld.TransformVector(kUp);
+  const Vector3 z = toWorld.TransformVector(kForward);
+  const float handedness = Dot(Cross(x, y), z) < 0 ? -1 : 1;
+  // These keep a normal upright on its surface however unevenly that is scaled.
+  const std::array cofactors{Cross(y, z) * handedness, Cross(z, x) * handedness, Cross(x, y) * handedness};
+  glUniformMatrix4fv(program.Uniform("toWorld"), 1, GL_FALSE, toWorld.elements.data());
+  glUniformMatrix3fv(program.Uniform("normalToWorld"), 1, GL_FALSE, &cofactors[0].x);
+  glFrontFace(handedness > 0 ? GL_CW : GL_CCW);
+}
+
 }  // namespace
 
 MeshPainter::MeshCopy::MeshCopy(const Mesh& mesh)
@@ -70,10 +101,7 @@ MeshPainter::MeshCopy::MeshCopy(const Mesh& mesh)
 }
 
 MeshPainter::MeshPainter(Textures& textures)
-    : textures_(textures), program_(kVertexShader, kFragmentShader, kAttributes) {
-  const Color32 white = ToColor32(kWhite);
-  DefineTexture(white_, {1, 1}, &white);
-}
+    : textures_(textures), plain_(kVertexShader, kPlainShader, kAttributes), textured_(kVertexShader, kTexturedShader, kAttributes) {}
 
 void MeshPainter::Paint(const View& view, const std::vector<Ref<MeshRenderer>>& renderers) {
   std::vector<Item> items;
@@ -84,7 +112,9 @@ void MeshPainter::Paint(const View& view, const std::vector<Ref<MeshRenderer>>& 
   std::ranges::stable_sort(items, {}, [](const Item& item) {
     return std::pair(item.blended, item.blended ? -item.distance : item.distance);
   });
-  SetUp(view);
+  SetUp(plain_, view);
+  SetUp(textured_, view);
+  glEnable(GL_CULL_FACE);
   for (const Item& item : items) Draw(item);
 }
 
@@ -96,47 +126,22 @@ MeshPainter::Item MeshPainter::ItemOf(const View& view, const MeshRenderer& rend
   return {&renderer, toWorld, !opaque, Dot(toWorld.TransformPoint({}) - view.eye, view.forward)};
 }
 
-void MeshPainter::SetUp(const View& view) {
-  const auto set = [&](const char* name, const Vector3& v) { glUniform3f(program_.Uniform(name), v.x, v.y, v.z); };
-  const auto rgb = [](const Color& color) { return Vector3{color.r, color.g, color.b}; };
-  const auto lights = Scene::Current().FindRunning<Light>();
-  const Light* light = lights.empty() ? nullptr : lights.front().Get();
-  const Vector3 toSun = light != nullptr ? -light->Owner().Forward() : kUp;
-  program_.Use();
-  glUniformMatrix4fv(program_.Uniform("worldToClip"), 1, GL_FALSE, view.worldToClip.elements.data());
-  set("toSun", toSun);
-  set("halfway", Normalized(toSun - view.forward));
-  set("sun", light != nullptr ? rgb(light->color) * light->intensity : Vector3{});
-  set("ambient", light != nullptr ? rgb(light->ambient) : kOne);
-  glEnable(GL_CULL_FACE);
-}
-
-void MeshPainter::SetPose(const Matrix4& toWorld) {
-  const Vector3 x = toWorld.TransformVector(kRight);
-  const Vector3 y = toWorld.TransformVector(kUp);
-  const Vector3 z = toWorld.TransformVector(kForward);
-  const float handedness = Dot(Cross(x, y), z) < 0 ? -1 : 1;
-  // These keep a normal upright on its surface however unevenly that is scaled.
-  const std::array cofactors{Cross(y, z) * handedness, Cross(z, x) * handedness, Cross(x, y) * handedness};
-  glUniformMatrix4fv(program_.Uniform("toWorld"), 1, GL_FALSE, toWorld.elements.data());
-  glUniformMatrix3fv(program_.Uniform("normalToWorld"), 1, GL_FALSE, &cofactors[0].x);
-  glFrontFace(handedness > 0 ? GL_CW : GL_CCW);
-}
-
-void MeshPainter::SetMaterial(const Material& material) {
+void MeshPainter::SetMaterial(const GlProgram& program, const Material& material) {
   const Color tint = Premultiplied(material.color, material.additive);
-  glUniform4f(program_.Uniform("tint"), tint.r, tint.g, tint.b, tint.a);
-  glUniform1f(program_.Uniform("lit"), material.lit ? 1 : 0);
-  glBindTexture(GL_TEXTURE_2D, material.texture ? textures_.Of(material.texture).Name() : white_);
+  glUniform4f(program.Uniform("tint"), tint.r, tint.g, tint.b, tint.a);
+  glUniform1f(program.Uniform("lit"), material.lit ? 1 : 0);
+  if (material.texture) glBindTexture(GL_TEXTURE_2D, textures_.Of(material.texture).Name());
 }
 
 void MeshPainter::Draw(const Item& item) {
   const MeshCopy& mesh = meshes_.Of(item.renderer->mesh);
   item.blended ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
   glDepthMask(item.blended ? GL_FALSE : GL_TRUE);
-  SetPose(item.toWorld);
-  SetMaterial(item.renderer->material);
-  program_.ReadFrom(mesh.vertices);
+  const GlProgram& program = item.renderer->material.texture ? textured_ : plain_;
+  program.Use();
+  SetPose(program, item.toWorld);
+  SetMaterial(program, item.renderer->material);
+  program.ReadFrom(mesh.vertices);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
   glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
 }

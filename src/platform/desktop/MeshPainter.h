@@ -37,15 +37,13 @@ class MeshPainter {
   };
 
   [[nodiscard]] Item ItemOf(const View& view, const Host::MeshRenderer& renderer);
-  void SetUp(const View& view);
-  void SetPose(const Host::Matrix4& toWorld);
-  void SetMaterial(const Host::Material& material);
+  void SetMaterial(const GlProgram& program, const Host::Material& material);
   void Draw(const Item& item);
 
   Textures& textures_;
   Residents<Host::Mesh, MeshCopy> meshes_;
-  GlProgram program_;
-  GlTexture white_;
+  GlProgram plain_;
+  GlProgram textured_;
 };
 
 }  // namespace Desktop

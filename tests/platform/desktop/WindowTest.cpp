@@ -75,6 +75,7 @@ TEST_F(WindowTest, MeshesAreLitHiddenAndBlended) {
   EXPECT_THAT(picture.At(150, 150), Shows("#807f00")) << "seen through";
   EXPECT_THAT(picture.At(150, 100), Shows("#ffffff")) << "in front";
   EXPECT_THAT(picture.At(250, 100), Shows("#000040")) << "from behind";
+  EXPECT_THAT(picture.At(300, 140), Shows("#0f0")) << "on a mesh";
   EXPECT_THAT(picture.At(350, 100), Shows("#000040")) << "on another layer";
 }
 
@@ -131,6 +132,8 @@ TEST_F(WindowTest, ImagesShowFilesAndWhatCamerasFilmTheRightWayUp) {
   Load(R"(
       {"name": "Eye", "position": [0, 0, -5], "Camera": {"orthographicHalfHeight": 1, "layerMask": 2}},
       {"layer": 1, "position": [0, 0.5, 0], "MeshRenderer": {"mesh": "Quad", "material": {"lit": false}}},
+      {"position": [10, 0, 0], "scale": [2, 10, 1],
+       "MeshRenderer": {"mesh": "Quad", "material": {"texture": "Flag.png", "lit": false}}},
       {"Canvas": {}, "children": [
         {"name": "Film", "UiRect": {"size": [100, 100]}, "Image": {}},
         {"position": [-150, 0], "UiRect": {"size": [50, 100]}, "Image": {"texture": "Flag.png"}},
@@ -144,6 +147,7 @@ TEST_F(WindowTest, ImagesShowFilesAndWhatCamerasFilmTheRightWayUp) {
   EXPECT_THAT(picture.At(200, 75), Shows("#000"));
   EXPECT_THAT(picture.At(50, 140), Shows("#0f0"));
   EXPECT_THAT(picture.At(50, 60), Shows("#f00"));
+  EXPECT_THAT(picture.At(300, 140), Shows("#0f0")) << "on a mesh";
   EXPECT_THAT(picture.At(350, 100), Shows("#f0f"));
   EXPECT_THAT(host.log.TakeErrors(), testing::ElementsAre(testing::HasSubstr("An image cannot be read")));
   EXPECT_THROW(picture.SavePng(host.folder / "missing/Shot.png"), IoError);

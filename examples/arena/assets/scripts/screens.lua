@@ -108,6 +108,7 @@ end
 
 -- Returns when the player leaves, or has had ample time to.
 function screens.ShowResult()
+  if hud then hud:Close() end
   local page = Page:Open("Pages/Result.prefab")
   local ours, theirs = Sides()
   local lead = data[ours.score] - data[theirs.score]
