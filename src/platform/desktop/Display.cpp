@@ -56,7 +56,8 @@ Display::Display(const WindowOptions& options, Host::PixelSize size) {
 }
 
 bool Display::Open(const WindowOptions& options, Host::PixelSize size, int samples) {
-  const auto [width, height] = ShrunkToDesktop(size);
+  // Without a window manager, a window that asks for the whole screen stays as large as it was made.
+  const auto [width, height] = options.fullScreen ? NativeSize() : ShrunkToDesktop(size);
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
                        (options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE);
   AskForContext(samples);
@@ -66,10 +67,10 @@ bool Display::Open(const WindowOptions& options, Host::PixelSize size, int sampl
   return context_ != nullptr;
 }
 
-Host::PixelSize Display::NativeSize() const {
-  SDL_DisplayMode mode;
-  const bool known = SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_.get()), &mode) == 0;
-  return known ? Host::PixelSize{mode.w, mode.h} : DrawableSize();
+Host::PixelSize Display::NativeSize() {
+  SDL_DisplayMode mode{};
+  SDL_GetDesktopDisplayMode(0, &mode);
+  return {std::max(mode.w, 1), std::max(mode.h, 1)};
 }
 
 void Display::Reshape(Host::PixelSize wanted) {

@@ -14,7 +14,8 @@ class Display {
   /// Throws `NoWindowError`.
   Display(const WindowOptions& options, Host::PixelSize size);
 
-  [[nodiscard]] Host::PixelSize NativeSize() const;
+  /// Of the main display, on which the window opens.
+  [[nodiscard]] static Host::PixelSize NativeSize();
 
   /// Gives the picture that shape for good, and the window that size if the desktop has room for it.
   void Reshape(Host::PixelSize wanted);

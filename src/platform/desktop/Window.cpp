@@ -27,7 +27,7 @@ struct Window::Parts {
 };
 
 Window::Window(const WindowOptions& options) : parts_(std::make_unique<Parts>(options)) {
-  Screen::Current().displaySize = parts_->display.NativeSize();
+  Screen::Current().displaySize = Display::NativeSize();
   parts_->Measure();
   resize_ = Screen::Current().ResolutionRequested.Add([this](Host::PixelSize wanted) {
     parts_->display.Reshape(wanted);

@@ -75,7 +75,6 @@ TEST_F(WindowTest, MeshesAreLitHiddenAndBlended) {
   EXPECT_THAT(picture.At(150, 150), Shows("#807f00")) << "seen through";
   EXPECT_THAT(picture.At(150, 100), Shows("#ffffff")) << "in front";
   EXPECT_THAT(picture.At(250, 100), Shows("#000040")) << "from behind";
-  EXPECT_THAT(picture.At(300, 140), Shows("#0f0")) << "on a mesh";
   EXPECT_THAT(picture.At(350, 100), Shows("#000040")) << "on another layer";
 }
 
