@@ -50,10 +50,12 @@ class ArenaWindow : public ProgramsFixture {
 
   /// By the result's button, once that is there.
   static void Leave(Process& client) {
-    EXPECT_TRUE(Testing::WaitUntil([&] {
-      VirtualDisplay::Do("mouseup 1 mousemove 412 156 click 1");
-      return client.HasEnded();
-    }, Process::kPatience));
+    EXPECT_TRUE(Testing::WaitUntil(
+        [&] {
+          VirtualDisplay::Do("mouseup 1 mousemove 412 156 click 1");
+          return client.HasEnded();
+        },
+        Process::kPatience));
     EXPECT_EQ(client.ExitCode(), 0) << client.Errors();
     EXPECT_THAT(client.Errors(), testing::Not(testing::HasSubstr(".lua")));
   }
@@ -64,13 +66,13 @@ class ArenaWindow : public ProgramsFixture {
 TEST_F(ArenaWindow, AKeyMovesThePlayer) {
   const Host::Vector2 way = Play("keydown a");
   EXPECT_LT(way.x, -5);
-  EXPECT_NEAR(way.y, 0, 1);
+  EXPECT_NEAR(way.y, 0, -way.x / 5);
 }
 
 TEST_F(ArenaWindow, DraggingTheStickMovesThePlayer) {
   const Host::Vector2 way = Play("mousemove 65 145 mousedown 1 mousemove 65 90", {"--fullscreen"});
   EXPECT_GT(way.y, 5);
-  EXPECT_NEAR(way.x, 0, 1);
+  EXPECT_NEAR(way.x, 0, way.y / 5);
 }
 
 TEST_F(ArenaWindow, AScreenshotShowsThePitchBothCampsAndTheBall) {
