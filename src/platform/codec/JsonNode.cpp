@@ -42,6 +42,10 @@ class TreeBuilder final : public nlohmann::json::json_sax_t {
   }
 
   bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception&) override {
+    Refuse(position);
+  }
+
+  [[noreturn]] void Refuse(std::size_t position) const {
     const auto line = 1 + std::ranges::count(json_.substr(0, position), '\n');
     throw FormatError(fmt::format("Malformed JSON near byte {}, in line {}.", position, line));
   }
@@ -77,6 +81,8 @@ class TreeBuilder final : public nlohmann::json::json_sax_t {
 
 JsonNode JsonNode::Parse(std::string_view json) {
   TreeBuilder builder(json);
+  // The parser would take it for the end, and so accept whatever follows.
+  if (const std::size_t zero = json.find('\0'); zero != std::string_view::npos) builder.Refuse(zero);
   nlohmann::json::sax_parse(json, &builder, nlohmann::json::input_format_t::json, /*strict=*/true,
                             /*ignore_comments=*/true);
   return std::move(builder).Finish();

@@ -138,8 +138,14 @@ TEST(Json, RefusesMalformedAndBottomlessText) {
   const Boxed deepest = Read<Boxed>(nested(JsonNode::kMaxDepth));
   EXPECT_EQ(Write(deepest), nested(JsonNode::kMaxDepth));
   EXPECT_THROW((void)Write(std::vector<Boxed>{deepest}), FormatError);
-  for (const std::string& json :
-       {nested(JsonNode::kMaxDepth + 1), nested(100'000), {""}, {"{"}, {"1 2"}, {"\"\xFF\""}, {R"({"a":1,"a":2})"}}) {
+  for (const std::string& json : {nested(JsonNode::kMaxDepth + 1),
+                                  nested(100'000),
+                                  {""},
+                                  {"{"},
+                                  {"1 2"},
+                                  {"1\0 2", 4},
+                                  {"\"\xFF\""},
+                                  {R"({"a":1,"a":2})"}}) {
     EXPECT_THROW((void)Read<Boxed>(json), FormatError) << json.substr(0, 20);
   }
 }
