@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -28,7 +29,7 @@ struct DefaultComparer {
     if constexpr (requires { value.GetHashCode(); }) {
       return value.GetHashCode();
     } else if constexpr (std::floating_point<T>) {
-      return value == value ? FloatHash(static_cast<float>(value)) : 0;
+      return std::isnan(value) ? 0 : FloatHash(static_cast<float>(value));
     } else if constexpr ((std::integral<T> || std::is_enum_v<T>)&&sizeof(T) <= sizeof(std::int32_t)) {
       return static_cast<std::int32_t>(value);
     } else if constexpr (std::integral<T>) {

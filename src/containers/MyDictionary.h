@@ -197,7 +197,7 @@ class MyDictionary {
 
   struct StoredPair {
     StoredPair(TKey&& key, TValue&& value) : Key(std::move(key)), Value(std::move(value)) {}
-    StoredPair(StoredPair&&) = default;
+    StoredPair(StoredPair&&) = default;  // NOLINT(performance-noexcept-move-constructor): it copies the key.
     operator Pair() const { return {Key, Value}; }
 
     const TKey Key;

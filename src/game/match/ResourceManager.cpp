@@ -32,7 +32,7 @@ void ResourceManager::OnWake() {
 std::vector<Host::Ref<PhysicComponent>> ResourceManager::CollectAndHide(std::string_view child) const {
   const auto holder = Owner().Find(child);
   if (!holder || !holder->IsActive()) return {};
-  const auto found = holder->GetAllInTree<PhysicComponent>();
+  auto found = holder->GetAllInTree<PhysicComponent>();
   for (const auto& body : found) body->Owner().SetActive(false);
   return found;
 }

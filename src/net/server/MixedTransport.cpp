@@ -75,7 +75,7 @@ void MixedTransport::WriteDataHead(NetPlayer& client, Bytes& stream) {
 void MixedTransport::WritePackets(std::span<SendDataBuffer> packets) {
   const auto streamed = std::ranges::stable_partition(packets, GoesByDatagram);
   const auto datagrams = packets.first(packets.size() - streamed.size());
-  ServerCore::WritePackets(datagrams);
+  ServerCore::WritePackets(datagrams);  // NOLINT(bugprone-parent-virtual-call): these bypass the stream.
   for (const SendDataBuffer& sent : datagrams) sent.client->streamOutbox.Withdraw(sent.buffer.size());
   StreamTransport::WritePackets(streamed);
 }

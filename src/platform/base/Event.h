@@ -59,7 +59,7 @@ class Event {
   Event() = default;
   Event(const Event& other) : handlers_(other.Snapshot()) {}
   Event& operator=(const Event& other) {
-    Replace(other.Snapshot());
+    if (this != &other) Replace(other.Snapshot());
     return *this;
   }
 

@@ -8,7 +8,7 @@
 
 namespace Host {
 
-/// An object on the Android side. A port derives from it to keep its own handle.
+/// An object of the phone's system. A port derives from it to keep its own handle.
 struct AndroidObject {
   explicit AndroidObject(std::string_view name) : className(name) {}
   virtual ~AndroidObject() = default;
@@ -18,7 +18,7 @@ struct AndroidObject {
 
 using AndroidArgument = std::variant<std::string, std::shared_ptr<AndroidObject>>;
 
-/// The calls into the Android side of the application, for a port to override. This one has no such side: it hands
+/// The calls into the system's side of the application, for a port to override. This one has no such side: it hands
 /// out empty objects and logs each call with its texts.
 class AndroidBridge {
  public:

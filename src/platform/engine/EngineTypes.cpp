@@ -40,7 +40,7 @@ void Describe(TypeBuilder<Component>& type) {
 void Describe(TypeBuilder<SceneObject>& type) {
   const auto get = [](SceneObject& self, const std::string& name) { return GetComponent(self, ComponentType(name)); };
   const auto add = [](SceneObject& self, const std::string& name) {
-    const auto component = CreateComponent(ComponentType(name));
+    auto component = CreateComponent(ComponentType(name));
     self.Attach(component);
     return component;
   };

@@ -26,7 +26,7 @@ std::string PathOf(const SceneObject& object) {
 class TreeReader {
  public:
   std::shared_ptr<SceneObject> Read(const JsonNode& json, std::string defaultName) {
-    const auto root = Begin(json, std::move(defaultName));
+    auto root = Begin(json, std::move(defaultName));
     Fill(json, *root);
     for (const PendingComponent& pending : components_) {
       SceneObject& owner = pending.component->Owner();

@@ -63,7 +63,7 @@ Ref<SceneObject> SceneObject::Find(std::string_view path) const {
   const std::size_t slash = path.find('/');
   for (const auto& child : children_) {
     if (child->name != path.substr(0, slash)) continue;
-    const Ref<SceneObject> found = slash == path.npos ? Ref(child) : child->Find(path.substr(slash + 1));
+    Ref<SceneObject> found = slash == path.npos ? Ref(child) : child->Find(path.substr(slash + 1));
     if (found) return found;
   }
   return nullptr;

@@ -14,7 +14,7 @@ using Reflect::Kind;
 class TreeCopier {
  public:
   std::shared_ptr<SceneObject> Copy(const SceneObject& source) {
-    const auto root = SceneObject::CreateTemplate(source.name);
+    auto root = SceneObject::CreateTemplate(source.name);
     CopyObject(source, *root);
     // Only now is there a twin for every reference to point to.
     for (const auto& [from, to] : components_) CopyFields(from, to);
@@ -39,7 +39,7 @@ class TreeCopier {
       throw InvalidOperationError(fmt::format("{} cannot be copied: the type of its component {} is not registered.",
                                               from.Owner().name, typeid(from).name()));
     }
-    const auto twin = CreateComponent(*type);
+    auto twin = CreateComponent(*type);
     twin->SetEnabled(from.IsEnabled());
     twins_[Reflect::ViewOf(from).data] = Boxed(twin);
     components_.emplace_back(Reflect::ViewOf(from), Reflect::ViewOf(*twin));

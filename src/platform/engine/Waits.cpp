@@ -31,7 +31,7 @@ Task<> DelaySeconds(float seconds, CancellationToken token) {
 }
 
 Task<> Waits::Add(std::function<bool()> condition, CancellationToken token) {
-  const Task<> task = TaskSource<>().GetTask();
+  Task<> task = TaskSource<>().GetTask();
   waits_.push_back({task.State().weak_from_this(), std::move(condition), std::move(token)});
   return task;
 }

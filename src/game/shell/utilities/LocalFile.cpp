@@ -19,7 +19,7 @@ constexpr std::int32_t kOpenFlags = 0x81808;
 constexpr std::int32_t kMaxFile = 256;
 constexpr std::int32_t kMaxFileTitle = 64;
 
-/// Of the record as Windows takes it, with a pointer in the place of each text.
+/// Of the record as the dialog takes it, with a pointer in the place of each text.
 constexpr std::int32_t kStructSize = sizeof(void*) == 8 ? 152 : 88;
 
 std::string Filter(FileType fileType) {

@@ -16,7 +16,7 @@ class LocalFile {
  public:
   enum class FileType : std::int32_t { None, Text, Texture, Video, Music, WordFile };
 
-  /// What a file dialog is asked with and answers in, member for member as the Windows common dialogs have it.
+  /// What a file dialog is asked with and answers in, member for member as the system's own dialog takes it.
   struct OpenFileName {
     std::int32_t structSize = 0;
     void* dlgOwner = nullptr;
