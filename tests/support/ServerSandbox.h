@@ -25,7 +25,7 @@ class ServerSandbox {
     return server.Port;
   }
 
-  /// How many entries a folder has; those of the process's own folders count its threads and descriptors.
+  /// How many entries a folder has.
   [[nodiscard]] static int EntriesOf(const std::filesystem::path& path) {
     return static_cast<int>(std::distance(std::filesystem::directory_iterator(path), {}));
   }

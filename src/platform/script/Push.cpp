@@ -81,6 +81,8 @@ int PushAll(lua_State* lua, std::span<const Boxed> values) {
 }
 
 void PushBox(lua_State* lua, Boxed value) {
+  // What a finalizer makes while the interpreter closes would never be finalized in its turn.
+  if (!Machine::Of(lua).Link()->IsOpen()) throw ObjectDisposedError("The script has ended.");
   new (lua_newuserdatauv(lua, sizeof(Boxed), 0)) Boxed(std::move(value));
   luaL_setmetatable(lua, kBoxTable);
 }

@@ -6,6 +6,7 @@
 
 #include "arena/server/GameServer.h"
 #include "examples/arena/ProgramsFixture.h"
+#include "support/Descriptors.h"
 #include "support/ServerSandbox.h"
 #include "support/UdpProxy.h"
 #include "support/WirePeer.h"
@@ -149,7 +150,7 @@ TEST_P(ArenaFlood, LeavesTheMatchInStepAndNothingBehind) {
   const ServerSandbox sandbox;
   const auto game = MakeServer(transport, {.frames = 240}, [](const std::string&) {});
   const Words options = {"--transport", GetParam(), "--port", std::to_string(sandbox.StartOnLoopback(*game))};
-  const int descriptors = ServerSandbox::EntriesOf("/proc/self/fd");
+  const int descriptors = Testing::OpenDescriptors();
   Process ada = StartClient("Ada", options);
   Process bo = StartClient("Bo", options);
   ada.Await("kick-off");
@@ -168,8 +169,7 @@ TEST_P(ArenaFlood, LeavesTheMatchInStepAndNothingBehind) {
   for (const auto& stranger : game->UnClients()) stranger->LastTime = TimePoint::min();
   EXPECT_TRUE(Testing::WaitUntil([&] { return std::ranges::all_of(admitted, &std::weak_ptr<Player>::expired); }));
   EXPECT_TRUE(Testing::WaitUntil([&] { return game->AllClients.Count() + sandbox.SpillFiles() == 0; }));
-  EXPECT_TRUE(Testing::WaitUntil(
-      [&] { return ServerSandbox::EntriesOf("/proc/self/fd") == descriptors + flood.Descriptors(); }));
+  EXPECT_TRUE(Testing::WaitUntil([&] { return Testing::OpenDescriptors() == descriptors + flood.Descriptors(); }));
   EXPECT_LE(ThreadsOutsideThePool(), threads);
   // The buffer pool and this test's log keep a little.
   EXPECT_TRUE(Testing::WaitUntil([&] { return heapBytes() < heap + (8 << 20); })) << heapBytes() - heap;

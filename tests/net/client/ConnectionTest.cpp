@@ -3,6 +3,7 @@
 #include "net/client/EventSystem.h"
 #include "net/client/ListenerAdapter.h"
 #include "net/client/TimerList.h"
+#include "support/Descriptors.h"
 #include "support/Hex.h"
 
 namespace Net::Client {
@@ -34,7 +35,7 @@ class Connection : public ClientRig {
 
 TEST_F(Connection, OpensAndClosesAndLeavesNothingBehind) {
   client.AddAdapter(std::make_shared<Adapter::ListenerAdapter>());
-  const int descriptors = EntriesOf("/proc/self/fd");
+  const int descriptors = Testing::OpenDescriptors();
   for (int round = 0; round < 2; ++round) {
     ASSERT_TRUE(Connect(client, server.Port(), [&] {
       EXPECT_EQ(ToHex(server.AwaitConnect(client)), "06 00 00 00 00 0D 4A 15 00 00 00 00");
@@ -52,7 +53,7 @@ TEST_F(Connection, OpensAndClosesAndLeavesNothingBehind) {
     EXPECT_EQ(ClientBase::Instance, nullptr);
     EXPECT_FALSE(Config::GlobalConfig::ThreadPoolRun);
     EXPECT_THAT(client.ThreadKeys(), IsEmpty());
-    EXPECT_EQ(EntriesOf("/proc/self/fd"), descriptors);
+    EXPECT_EQ(Testing::OpenDescriptors(), descriptors);
     ASSERT_TRUE(UntilEvent(State::ConnectClosed));
   }
   EXPECT_THAT(events, ElementsAre(State::Connected, State::ConnectClosed, State::Connected, State::ConnectClosed));

@@ -12,6 +12,7 @@
 #include "net/server/TcpServer.h"
 #include "net/server/UdpServer.h"
 #include "serialization/BufferPool.h"
+#include "support/Descriptors.h"
 
 namespace Game {
 namespace {
@@ -121,7 +122,7 @@ void Table::Open(const Pairing& pairing) {
   pairing_ = &pairing;
   (void)Share::BufferPool::Take();  // Starts the pool's sweep, which stays.
   threadsBefore_ = ThreadsOutsideThePool();
-  descriptorsBefore_ = EntriesOf("/proc/self/fd");
+  descriptorsBefore_ = Testing::OpenDescriptors();
   server = &AddServer();
   server->Start(0);
 }
@@ -132,7 +133,7 @@ void Table::TearDown() {
   guests_.clear();
   servers_.clear();
   EXPECT_TRUE(WaitUntil([&] { return ThreadsOutsideThePool() <= threadsBefore_; }));
-  EXPECT_EQ(EntriesOf("/proc/self/fd"), descriptorsBefore_);
+  EXPECT_EQ(Testing::OpenDescriptors(), descriptorsBefore_);
   EXPECT_EQ(SpillFiles(), 0);
   if (HasFailure()) std::ranges::copy(log.Lines(), std::ostream_iterator<std::string>(std::cout, "\n"));
 }

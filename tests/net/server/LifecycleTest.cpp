@@ -1,6 +1,7 @@
 #include "TestServer.h"
 #include "net/server/NetPort.h"
 #include "net/server/UdpServer.h"
+#include "support/Descriptors.h"
 
 namespace Net::Server {
 namespace {
@@ -13,7 +14,7 @@ using testing::ThrowsMessage;
 class Lifecycle : public ServerTest<> {};
 
 TEST_F(Lifecycle, StartsTheNamedThreadsOnceAndClosesWithoutATrace) {
-  const int descriptors = EntriesOf("/proc/self/fd");
+  const int descriptors = Testing::OpenDescriptors();
   server.OnStartingHandle.Add([] { NDebug::Log("mine"); });
   server.Log = [&](const std::string& line) { journal.Note(line.substr(line.find(' ', line.find(']')) + 1)); };
   Start();
@@ -30,7 +31,7 @@ TEST_F(Lifecycle, StartsTheNamedThreadsOnceAndClosesWithoutATrace) {
   EXPECT_THAT(journal.Take(), ElementsAre("mine", "服务器开始运行...", "服务器启动成功!", "服务器已关闭！"));
   EXPECT_THAT(server.ThreadNames(), testing::IsEmpty());
   EXPECT_EQ(PlainServer::Instance, nullptr);
-  EXPECT_EQ(EntriesOf("/proc/self/fd"), descriptors);
+  EXPECT_EQ(Testing::OpenDescriptors(), descriptors);
 }
 
 TEST_F(Lifecycle, StartsAfreshAfterAFailedBindAndAfterAClose) {
