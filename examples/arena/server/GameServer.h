@@ -50,10 +50,12 @@ class GameServer : public Base {
     Lateness lateness;
     for (TimePoint due = Clock::Steady().Now(); Os::SleepUntil(due += kFrameTime);) {
       this->UpdateScenes();
-      if (this->OnlinePlayers() > 0) lateness.Add(Clock::Steady().Now() - due);
+      for (const auto& room : this->GetScenes()) {
+        if (room->LatestListTime() >= due) lateness.Add(room->LatestListTime() - due);
+      }
       lobby_.EndFinishedRooms();
     }
-    report_(fmt::format("99 % of the ticks had queued every room's list within {:.1f} ms", lateness.WithinMs(0.99)));
+    report_(fmt::format("99 % of the lists were queued within {:.1f} ms of their time", lateness.WithinMs(0.99)));
   }
 
   Lobby lobby_;

@@ -39,6 +39,7 @@ void Room::Update(Net::Server::ServerSender& server, std::uint8_t cmd) {
   const std::lock_guard lock(mutex_);
   if (framesLinedUp_ < lineUpFrames_) return ShowLineUp(server);
   server.Multicast(seats_, /*reliable=*/true, cmd, sent_.emplace_back(onSerializeOptHandle(referee_.NextList())));
+  latestListTime_ = Clock::Steady().Now();
   for (std::size_t seat = 0; seat < seats_.size(); ++seat) {
     if (seats_[seat]->IsRemoved()) referee_.Leave(seat);
     if (const auto first = std::exchange(fillRequests_[seat], std::nullopt)) {

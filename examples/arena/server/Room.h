@@ -33,6 +33,9 @@ class Room final : public Net::Server::NetScene<Player> {
 
   [[nodiscard]] std::optional<Verdict> GetVerdict() const;
 
+  /// When the latest list was queued for its players.
+  [[nodiscard]] TimePoint LatestListTime() const { return latestListTime_; }
+
  private:
   [[nodiscard]] std::size_t SeatOf(const Player& player) const;
   void ShowLineUp(Net::Server::ServerSender& server);
@@ -45,6 +48,7 @@ class Room final : public Net::Server::NetScene<Player> {
   Referee referee_;
   std::vector<Bytes> sent_;  // Encoded, which takes less than half the memory.
   std::vector<std::optional<std::uint16_t>> fillRequests_;
+  std::atomic<TimePoint> latestListTime_ = TimePoint::min();
 };
 
 }  // namespace Arena
