@@ -60,7 +60,9 @@ void Bot::ReadBody(ByteView body, TimePoint now) {
 }
 
 void Bot::Handle(const Record& record, TimePoint now) {
-  const auto reply = [&](std::uint8_t cmd, ByteView payload) { AppendRecord(plainRecords_, {.cmd = cmd, .payload = payload}); };
+  const auto reply = [&](std::uint8_t cmd, ByteView payload) {
+    AppendRecord(plainRecords_, {.cmd = cmd, .payload = payload});
+  };
   switch (record.cmd) {
     case NetCmd::ReliableTransport:
       return receiver_.Receive(record.payload, now, {.mtu = kChannel.MTU, .rtoMs = kRtoMs},

@@ -1,6 +1,6 @@
+#include <CLI/CLI.hpp>
 #include <fmt/core.h>
 
-#include <CLI/CLI.hpp>
 #include <ctime>
 
 #include "load/Crowd.h"
@@ -67,7 +67,8 @@ void Run(const Options& options) {
   crowds.clear();
 
   const std::int64_t lists = std::int64_t{options.players} * (options.frames + 1);
-  fmt::print("{} {:.2f} {:.2f}\n", lists - tally.listsInOrder, cores, static_cast<double>(tally.inputsRelayed) / static_cast<double>(lists));
+  fmt::print("{} {:.2f} {:.2f}\n", lists - tally.listsInOrder, cores,
+             static_cast<double>(tally.inputsRelayed) / static_cast<double>(lists));
 }
 
 }  // namespace
@@ -76,7 +77,8 @@ void Run(const Options& options) {
 int main(int argc, char** argv) try {
   Load::Options options;
   CLI::App app(
-      "Plays one match in every seat of a vortella-server on this machine, for scripts/load. Prints the lists that were "
+      "Plays one match in every seat of a vortella-server on this machine, for scripts/load. Prints the lists that "
+      "were "
       "missed or out of order, the cores that the server used, and the inputs in an average list.");
   app.add_option("--port", options.port, "The server's")->required();
   app.add_option("--pid", options.serverProcess, "The server's")->required();

@@ -101,7 +101,9 @@ MeshPainter::MeshCopy::MeshCopy(const Mesh& mesh)
 }
 
 MeshPainter::MeshPainter(Textures& textures)
-    : textures_(textures), plain_(kVertexShader, kPlainShader, kAttributes), textured_(kVertexShader, kTexturedShader, kAttributes) {}
+    : textures_(textures),
+      plain_(kVertexShader, kPlainShader, kAttributes),
+      textured_(kVertexShader, kTexturedShader, kAttributes) {}
 
 void MeshPainter::Paint(const View& view, const std::vector<Ref<MeshRenderer>>& renderers) {
   std::vector<Item> items;
