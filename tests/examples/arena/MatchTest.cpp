@@ -169,7 +169,8 @@ TEST_P(ArenaFlood, LeavesTheMatchInStepAndNothingBehind) {
   for (const auto& stranger : game->UnClients()) stranger->LastTime = TimePoint::min();
   EXPECT_TRUE(Testing::WaitUntil([&] { return std::ranges::all_of(admitted, &std::weak_ptr<Player>::expired); }));
   EXPECT_TRUE(Testing::WaitUntil([&] { return game->AllClients.Count() + sandbox.SpillFiles() == 0; }));
-  EXPECT_TRUE(Testing::WaitUntil([&] { return Testing::OpenDescriptors() == descriptors + flood.Descriptors(); }));
+  EXPECT_TRUE(Testing::WaitUntil([&] { return Testing::OpenDescriptors() == descriptors + flood.Descriptors(); }))
+      << Testing::OpenDescriptors() - descriptors - flood.Descriptors() << " more than before";
   EXPECT_LE(ThreadsOutsideThePool(), threads);
   // The buffer pool and this test's log keep a little.
   EXPECT_TRUE(Testing::WaitUntil([&] { return heapBytes() < heap + (8 << 20); })) << heapBytes() - heap;
