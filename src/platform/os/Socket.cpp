@@ -61,6 +61,16 @@ timespec ToTimespec(Duration duration) {
   return time;
 }
 
+/// Closing a stream with unread bytes resets it, and the peer may then lose what was last sent to it. The reads are
+/// counted, since the peer may go on sending.
+void DiscardUnread(int descriptor) {
+  constexpr int kMaxReads = 512;
+  char unread[16384];
+  for (int reads = 0; reads < kMaxReads; ++reads) {
+    if (recv(descriptor, unread, sizeof unread, MSG_DONTWAIT) <= 0) return;
+  }
+}
+
 }  // namespace
 
 Socket::Use::Use(const Socket& socket) : socket_(socket) {
@@ -81,8 +91,7 @@ Socket::~Socket() { Close(); }
 void Socket::Close() {
   if (closed_.exchange(true)) return;
   connected_ = false;
-  // Closing a stream with unread bytes resets it, and the peer may then lose what was last sent to it.
-  if (kind_ == SocketKind::Tcp) recv(descriptor_, nullptr, std::size_t{1} << 30, MSG_TRUNC);
+  if (kind_ == SocketKind::Tcp) DiscardUnread(descriptor_);
   shutdown(descriptor_, SHUT_RDWR);
   Release();
 }
