@@ -199,6 +199,9 @@ class ClientBase : public ClientSettings,
   void AddOperation(const std::string& func, Share::Parameters pars);
   void AddOperation(std::uint8_t cmd, const std::string& func, Share::Parameters pars);
 
+  /// The main thread's step for a record that the client leaves to the game.
+  void OnRevdBufferCallback(const Share::RPCModel& model) { OnRevdBufferHandle(model); }
+
   /// What the receive thread does with a list, and with a fill answer.
   void InvokeOnOperationSync(Share::OperationList list);
   void InvokeFillFrame(std::vector<Share::OperationList> lists);

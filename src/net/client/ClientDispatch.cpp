@@ -144,7 +144,7 @@ void ClientBase::ReceiveVariables(ByteView payload) {
 }
 
 void ClientBase::InvokeOnRevdBufferHandle(const RPCModel& model) {
-  InvokeContext([this, model] { OnRevdBufferHandle(model); });
+  InvokeContext([this, model] { OnRevdBufferCallback(model); });
 }
 
 void ClientBase::InvokeRevdRTProgress(int currValue, int dataCount) {
