@@ -7,6 +7,7 @@
 
 #include "game/shell/ClientManager.h"
 #include "game/shell/GlobalData.h"
+#include "platform/base/ToText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/physics/Components.h"
@@ -63,7 +64,7 @@ void AIHelper::SetDifficulty(int minErrorFrames, int maxErrorFrames) {
   _StartDelayFrames = _IsComputer ? 0 : Draw(0, 10);
   DrawHabits();
   Host::Log::Info(
-      fmt::format("{} {} {} {}", _AIState ? _AIState->Name : "", _IsComputer, minErrorFrames, maxErrorFrames));
+      fmt::format("{} {} {} {}", _AIState ? _AIState->Name : "", ToText(_IsComputer), minErrorFrames, maxErrorFrames));
 }
 
 void AIHelper::DrawHabits() {

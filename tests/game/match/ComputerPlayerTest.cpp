@@ -63,7 +63,9 @@ TEST_F(ComputerPlayer, ActsOnlyInBattleAndPlaysForTheLocalPlayerOnlyWhenAsked) {
 
 TEST_F(ComputerPlayer, KicksFromBehindTheBallAndGoesRoundItFromTheFront) {
   StartBattle();
+  host.log.TakeMessages();
   const Operation behind = Decide(true, {-2.5, 1, 0}, 20)[0];
+  EXPECT_THAT(host.log.TakeMessages(), testing::Contains("player 0 True 0 0"));
   EXPECT_EQ(behind.BtnOperates, 4);
   EXPECT_TRUE(behind.PlayDir.Equals({}));
   EXPECT_EQ(Decide(true, {-2.5, 1, 0}, 12)[0].BtnOperates, 0) << "it waits for a charge of 12.5 there";
