@@ -138,11 +138,13 @@ TYPED_TEST(Streams, ASilentPlayerIsProbedButStaysAndNoLimitApplies) {
   EXPECT_EQ(peer.CountWaiting(NetCmd::Ping), (std::same_as<TypeParam, Tcp> ? 20 : 0));
   EXPECT_EQ(peer.CountWaiting(NetCmd::Connect), 0);
 
-  const WirePeer lurker(this->server.Port, SocketKind::Tcp);
-  ASSERT_TRUE(WaitUntil([&] { return this->server.UnClientNumber() == 1; }));
+  // One pass takes every latecomer, so that connections made faster than passes cannot pile up.
+  const WirePeer lurker(this->server.Port, SocketKind::Tcp), latecomer(this->server.Port, SocketKind::Tcp);
+  ASSERT_TRUE(WaitUntil([&] { return this->server.UnClientNumber() == 2; }));
   this->clock.Advance(6min);
   this->server.HeartPass();
   EXPECT_EQ(this->server.AllClients.Count(), 1);
+  EXPECT_EQ(this->log.Count("被强制下线!"), 2);
 }
 
 class MixedDatagrams : public Streams<Mixed> {
