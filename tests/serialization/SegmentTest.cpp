@@ -91,6 +91,7 @@ TEST(Segment, EachTypeHasItsForm) {
   ExpectForm(std::bit_cast<float>(0x3F000180U), "0B 80 01 3F");
   ExpectForm(0.1, "FF 9A 99 99 99 99 99 B9 3F");
   ExpectForm(1.0, "C0 F0 3F");
+  ExpectForm(-0.0, "80 80");
   ExpectForm(Decimal::FromInteger(15, 1), "10 00 00 01 00 00 00 00 00 0F 00 00 00 00 00 00 00");
   ExpectForm(Decimal::FromInteger(-1), "10 00 00 00 80 00 00 00 00 01 00 00 00 00 00 00 00");
   ExpectForm(Decimal::FromInteger(0, 2), "00");
@@ -98,6 +99,12 @@ TEST(Segment, EachTypeHasItsForm) {
   ExpectForm(DateTime::FromTicks(0, DateTimeKind::Utc), "00");
   ExpectForm(std::string(), "00");
   ExpectForm(std::string("a球"), "01 04 61 E7 90 83");
+
+  Segment nan = BufferPool::Take(256);
+  nan.WriteValue(std::bit_cast<float>(0x7FC00000U));
+  EXPECT_EQ(ToHex(nan.Flush()), "0C C0 7F");
+  nan.Rewind();
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(nan.ReadFloat()), 0x7FC00000U);
 }
 
 TEST(Segment, TextLengthIsAsWideAsThreeBytesPerUtf16Unit) {

@@ -230,6 +230,12 @@ TEST(SerializeAdapter, CarriesOnlyTheFrameAndSaysSo) {
   const OperationList read = adapter.OnDeserializeOpt(adapter.OnSerializeOpt(Frame()));
   EXPECT_EQ(Dump(read), Dump(OperationList(65535)));
   EXPECT_TRUE(log.Has("[Error] SerializeAdapter carries no operations: 3 of frame 65535 are dropped."));
+
+  const Bytes bytes = adapter.OnSerializeOpt(OperationList(65535));
+  EXPECT_EQ(adapter.OnDeserializeOpt(ByteView(bytes).first(0)).frame, 0);
+  for (std::size_t size = 1; size < bytes.size(); ++size) {
+    EXPECT_THROW((void)adapter.OnDeserializeOpt(CopyOf(ByteView(bytes).first(size))), IndexOutOfRangeError) << size;
+  }
 }
 
 }  // namespace
