@@ -118,6 +118,9 @@ TEST_F(NetConvertFast2Test, ObjectsHaveTheirForms) {
       {named, "12 02 01 01 61"},
       {Host::Quaternion(), "08 0C 80 3F"},
       {Rect(0, 0, 2, 2), "E8 19 03 0C 80 3F 0C 80 3F 03 08 40 08 40 08 40 08 40 03 08 40 08 40 08 40 08 40"},
+      {Rect(1, 2, 3, 4),
+       "FF 1F 0C 80 3F 08 40 03 0C 80 3F 08 40 03 0C 20 40 0C 80 40 03 0C 80 3F 08 40 03 0C 80 40 0C C0 40 0C 40 40 "
+       "0C 80 40 03 0C 40 40 0C 80 40 0C 80 3F 08 40 0C 80 40 0C C0 40"},
       {Unlocks{{-1, true}}, "01 01 05 FF FF FF FF 00 01"},
       {Presets{{"a", {2}}}, "01 01 01 01 61 01 01 02 00 00 00"},
   };

@@ -96,6 +96,8 @@ TEST(NetConvert, TheTypeChoosesProtobufOrJson) {
        {"System.Collections.Generic.Dictionary`2[System.Int32,System.Boolean]", Hex("0A 04 08 01 10 01")}},
       {Operation(53), {"Net.Share.Operation", Hex("10 35")}},
       {std::int16_t{-1}, {"System.Int16", Hex("08 FF FF FF FF FF FF FF FF FF 01")}},
+      {std::string("hi"), {"System.String", Hex("0A 02 68 69")}},
+      {1.0, {"System.Double", Hex("09 00 00 00 00 00 00 F0 3F")}},
       {List<std::optional<std::string>>{"a"}, {"System.Collections.Generic.List`1[System.String]", Utf16(R"(["a"])")}},
       {Dictionary<std::string, int>{{"a", 1}},
        {"System.Collections.Generic.Dictionary`2[System.String,System.Int32]", Utf16(R"({"a":1})")}},
