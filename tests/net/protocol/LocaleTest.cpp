@@ -39,7 +39,8 @@ class CommaLocale {
       unsetenv("LOCPATH");
       throw std::runtime_error("localedef could not make " + path + "; the package locales is missing");
     }
-    std::locale::global(std::locale(kName));
+    // Built from a facet rather than by name, since a named C++ locale keeps a little of glibc's memory for good.
+    std::locale::global(std::locale(std::locale::classic(), new Comma));
   }
   ~CommaLocale() {
     std::locale::global(std::locale::classic());
@@ -50,6 +51,12 @@ class CommaLocale {
   CommaLocale& operator=(const CommaLocale&) = delete;
 
  private:
+  struct Comma : std::numpunct<char> {
+    [[nodiscard]] char do_decimal_point() const override { return ','; }
+    [[nodiscard]] char do_thousands_sep() const override { return '.'; }
+    [[nodiscard]] std::string do_grouping() const override { return "\3"; }
+  };
+
   static constexpr const char* kName = "de_DE.UTF-8";
   Testing::TempFolder folder_;
 };
