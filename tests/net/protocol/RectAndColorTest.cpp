@@ -68,6 +68,12 @@ TEST(Color32, KeepsAlphaThroughHex) {
     EXPECT_EQ(color.hex, engine.a == 255 ? "010203" : "01020380");
     EXPECT_EQ(color.ToHost(), engine);
   }
+  Color32 edited = Host::Color32{1, 2, 3, 128};
+  edited.g = 9;
+  for (const std::optional<std::string>& hex : {std::optional<std::string>(), {""}, {"0102030"}, {"nonsense"}}) {
+    edited.hex = hex;
+    EXPECT_EQ(edited.ToHost(), (Host::Color32{1, 9, 3, 128}));
+  }
 }
 
 TEST(Color32, TruncatesAndSaturates) {
