@@ -4,8 +4,18 @@
 #include "game/boot/AppStartup.h"
 #include "game/boot/GameTypes.h"
 #include "game/shell/GlobalData.h"
+#include "net/client/NetworkState.h"
+#include "net/protocol/Models.h"
+#include "net/protocol/Operation.h"
+#include "net/protocol/RPCModel.h"
 #include "platform/app/UiKit.h"
+#include "platform/engine/EngineTypes.h"
+#include "platform/engine/Pointer.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Texture.h"
+#include "platform/engine/Waits.h"
+#include "platform/script/Interpreter.h"
+#include "platform/script/Object.h"
 #include "support/ScriptChecks.h"
 #include "support/WebServer.h"
 
@@ -78,6 +88,53 @@ TEST_F(Startup, PagesOpenHiddenAndInTheOrderOfTheirLayers) {
     ASSERT_TRUE(host.StepUntil([&] { return opening.IsDone(); }));
     EXPECT_FALSE(opening.Result()->IsActive());
     EXPECT_EQ(opening.Result()->Get<Host::Canvas>()->sortingOrder, order);
+  }
+}
+
+/// The signatures of `Shapes`, in the form in which the interpreter keeps them.
+template <class... Shapes>
+std::vector<Reflect::Signature> SignaturesOf() {
+  return {decltype(Reflect::CallOf(static_cast<Shapes*>(nullptr)))::MakeSignature()...};
+}
+
+TEST_F(Startup, ScriptFunctionsStandForTheGamesCallbackShapesAndNoOthers) {
+  using Node = Host::Ref<Host::SceneObject>;
+  using Part = Host::Ref<Host::Component>;
+  using Picture = std::shared_ptr<Host::Texture>;
+  using Host::PointerEvent;
+  using Host::Task;
+  using Script::Object;
+  using TolkServer::Models::ChatData;
+  using TolkServer::Models::PlayerInfo;
+  host.WriteAsset("scripts/main.lua", "");
+  App::Core& core = Pimsel::Example::AppStartup::CreateCore();
+  core.Run().Result();
+  const Script::CallbackShapes& shapes = core.Get<Script::Interpreter>().Shapes();
+
+  // Functions that give a result; an engine object is a scene object or a component.
+  const auto withResult =
+      SignaturesOf<Task<Object>(), bool(Object), std::int32_t(PlayerInfo), std::int64_t(ChatData), bool(PlayerInfo),
+                   bool(const Reflect::Method*), bool(Node), bool(Part), bool(), float(), Task<>()>();
+  // Functions that give none, and the native callbacks that a function is converted to.
+  const auto withoutResult =
+      SignaturesOf<void(Node), void(Part), void(Boxed), void(List<Node>), void(Dictionary<std::string, Part>),
+                   void(bool), void(float), void(Boxed, std::string), void(bool, Node),
+                   void(std::int32_t, std::int32_t), void(std::string), void(Object), void(Part, Node),
+                   void(Node, Part), void(std::int32_t), void(Node, std::function<void()>), void(Node, std::string),
+                   void(Task<>), void(PointerEvent), void(Host::Vector3), void(Picture), void(Picture, std::string),
+                   void(Host::CancellationToken), void(PointerEvent, std::int32_t, std::int32_t),
+                   void(std::vector<Boxed>), void(std::uint32_t), void(std::string, std::vector<Boxed>), void(DateTime),
+                   void(Net::Share::NetworkState), void(Host::Vector2), void(Net::Share::RPCModel),
+                   void(std::string, std::string), void()>();
+  for (const auto& signatures : {withResult, withoutResult}) {
+    for (const Reflect::Signature& shape : signatures) EXPECT_TRUE(shapes.Allows(shape)) << shape.ToString("shape");
+  }
+
+  // The client's callbacks that a script cannot serve: the ping, the lists, the switch order.
+  for (const Reflect::Signature& shape :
+       SignaturesOf<void(double), void(Net::Share::OperationList), void(std::string, std::uint16_t), bool(float),
+                    std::int32_t(), void(Host::Vector4)>()) {
+    EXPECT_FALSE(shapes.Allows(shape)) << shape.ToString("shape");
   }
 }
 
