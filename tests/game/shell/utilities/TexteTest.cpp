@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/shell/utilities/Texte.h"
+#include "platform/os/File.h"
 #include "support/Shell.h"
 #include "support/TestEngine.h"
 
@@ -47,20 +48,33 @@ TEST_F(Secrets, TheHashedFormsAgreeWithMd5sum) {
   EXPECT_NE(Texte::GetMD5_32(counted), Texte::GetMD5_32(counted.substr(1) + "y"));
 }
 
-TEST_F(Secrets, OpensslOpensTheDeviceToken) {
-  Texte::SetTxt2("secret");
+TEST_F(Secrets, OpensslOpensTheDeviceTokenForIdentifiersOfAnyLength) {
+  const std::string drawn = Host::Application::Current().DeviceId();
+  const std::string longer = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
+  // Each identifier, repeated to 32 characters when it is shorter, and then backwards.
+  const std::pair<std::string, std::string> ids[] = {{drawn, {drawn.rbegin(), drawn.rend()}},
+                                                     {"0123456789", "10987654321098765432109876543210"},
+                                                     {longer, {longer.rbegin(), longer.rend()}}};
+  for (const auto& [id, scrambled] : ids) {
+    SCOPED_TRACE(id);
+    Os::ReplaceFile(Host::Application::Current().PersistentDataPath() / "device-id", AsBytes(id));
+    Texte::SetTxt2("secret");
 
-  const std::string opened =
-      Shell(fmt::format("echo {} | openssl enc -d -aes-192-cbc -a -A -K {} -iv {}", Texte::txt2(),
-                        "414141414141414142424242424242424343434343434343", "000102030405060708090a0b0c0d0e0f"));
+    const std::string opened =
+        Shell(fmt::format("echo {} | openssl enc -d -aes-192-cbc -a -A -K {} -iv {}", Texte::txt2(),
+                          "414141414141414142424242424242424343434343434343", "000102030405060708090a0b0c0d0e0f"));
 
-  const std::string id = Host::Application::Current().DeviceId();
-  EXPECT_EQ(opened, "32_" + Zip(Texte::GetMD5_32("secret"), {id.rbegin(), id.rend()}));
+    const std::string hashed = Texte::GetMD5_32("secret");
+    EXPECT_EQ(opened, fmt::format("{}_{}{}", id.size(), Zip(hashed, scrambled), scrambled.substr(hashed.size())));
+  }
 }
 
 TEST_F(Secrets, AFailureNeverPassesForAResult) {
   EXPECT_EQ(Texte::AESEncrypt("text", ""), "text");
   EXPECT_THROW((void)Texte::AESEncrypt("text", "short key"), ArgumentError);
+  Os::ReplaceFile(Host::Application::Current().PersistentDataPath() / "device-id", {});
+  EXPECT_THROW(Texte::SetTxt2("text"), InvalidOperationError);
+  Os::ReplaceFile(Host::Application::Current().PersistentDataPath() / "device-id", AsBytes("0123456789"));
   Texte::secrets.initialisationVector = "not base64!";
   EXPECT_THROW((void)Texte::AESEncrypt("text", Texte::secrets.key), FormatError);
   Texte::secrets.key.clear();
