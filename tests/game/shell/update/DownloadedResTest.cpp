@@ -184,15 +184,25 @@ TEST_F(Update, OnePressRetriesEveryFailedDownload) {
     for (const auto& [path, content] : assets) server_.Put("v1/vfs_root/" + path, served);
 
     const Host::Task<> update = Start();
-    std::size_t attempts = 0;
-    ASSERT_TRUE(host_.StepUntil([&] {
-      attempts += std::ranges::count_if(host_.log.TakeErrors(), testing::Matches(HasSubstr(error)));
-      return attempts == 3 * atOnce;
-    }));
-    ASSERT_TRUE(Find("Retry")->IsActive());
+    const auto awaitPanel = [&] {
+      std::size_t attempts = 0;
+      return host_.StepUntil([&] {
+        attempts += std::ranges::count_if(host_.log.TakeErrors(), testing::Matches(HasSubstr(error)));
+        return attempts == 3 * atOnce;
+      }) && Find("Retry")->IsActive();
+    };
+    ASSERT_TRUE(awaitPanel());
     EXPECT_EQ(Find("Retry/HintTxt")->Get<Host::Text>()->text, "网络链接错误!");
+    EXPECT_EQ(Find("Retry/RetryBtn/Label")->Get<Host::Text>()->text, "重试");
     EXPECT_FALSE(std::filesystem::exists(Asset("0")));
     EXPECT_EQ(DownloadedRes::Insance()->CurrentDownloadedResSize, 0);
+
+    // A press while the files still fail brings the panel back, and then nothing is tried until the next press.
+    Find("Retry/RetryBtn")->Get<Host::Button>()->Click();
+    ASSERT_TRUE(awaitPanel());
+    host_.log.TakeMessages();
+    host_.Step(3);
+    EXPECT_THAT(host_.log.TakeMessages(), Not(Contains(HasSubstr("vfs_root"))));
 
     server_.Publish(error, assets);
     Find("Retry/RetryBtn")->Get<Host::Button>()->Click();
