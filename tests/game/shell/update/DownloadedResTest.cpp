@@ -111,9 +111,19 @@ class Update : public testing::Test {
   }
 
   void Finish(const Host::Task<>& update) {
-    ASSERT_TRUE(host_.StepUntil([&] { return update.IsDone(); }));
+    ASSERT_TRUE(host_.StepUntil([&] {
+      // What the road says of itself; the progress display may take the line for a while in between.
+      const std::string& status = Find("Status")->Get<Host::Text>()->text;
+      if (!status.empty() && !status.starts_with("正在为你下载资源包") &&
+          (statuses_.empty() || statuses_.back() != status)) {
+        statuses_.push_back(status);
+      }
+      return update.IsDone();
+    }));
     update.Result();
   }
+
+  std::vector<std::string> TakeStatuses() { return std::exchange(statuses_, {}); }
 
   static Host::Ref<Host::SceneObject> Find(const std::string& path) {
     return Host::Scene::Current().Find("Screen/" + path);
@@ -127,6 +137,7 @@ class Update : public testing::Test {
 
   Testing::TestEngine host_;
   ResourceServer server_;
+  std::vector<std::string> statuses_;
 };
 
 TEST_F(Update, FetchesEverythingOnceAndThenOnlyWhatDiffers) {
@@ -140,11 +151,15 @@ TEST_F(Update, FetchesEverythingOnceAndThenOnlyWhatDiffers) {
     EXPECT_EQ(Content(path), content);
   }
   EXPECT_THAT(server_.TakeRequests(), UnorderedElementsAreArray(everything));
+  EXPECT_THAT(TakeStatuses(), ElementsAre("获取配置信息...", "检查是否更新...", "获取需要更新的资源..."));
+  EXPECT_THAT(host_.log.TakeMessages(),
+              Contains("完成!!!" + server_.BaseAddress() + std::string(kPlatformFolder.substr(1)) + kConfiguration));
   EXPECT_EQ(DownloadedRes::Insance()->CurrentDownloadedResSize, DownloadedRes::Insance()->SumDownloadedResSize);
   EXPECT_FALSE(Find("News")->IsActive());
 
   Finish(Start());
   EXPECT_THAT(server_.TakeRequests(), ElementsAre(kConfiguration, kBuildInfo));
+  EXPECT_THAT(TakeStatuses(), ElementsAre("获取配置信息...", "检查是否更新..."));
 
   assets["1"] = "changed";
   server_.Publish("2", assets);
@@ -166,6 +181,15 @@ TEST_F(Update, HandsOverThePackageOfAnotherVersion) {
   EXPECT_THAT(host_.log.TakeMessages(),
               Contains(testing::AllOf(HasSubstr("InstallApk"), HasSubstr(Asset("APKS/2.0/Vortella.apk").string()))));
   EXPECT_EQ(server_.TakeRequests().size(), 2U);
+  EXPECT_THAT(TakeStatuses(), ElementsAre("获取配置信息...", "正在下载最新客户端..."));
+}
+
+TEST_F(Update, WithoutItsBuiltInGroupsEndsAfterTheConfiguration) {
+  server_.Publish("1", {{"a", "content"}});
+  std::filesystem::remove(host_.folder / "built-in/VFSConfig.json");
+  Finish(Start());
+  EXPECT_THAT(host_.log.TakeErrors(), ElementsAre("Load VFS config failed!"));
+  EXPECT_THAT(server_.TakeRequests(), ElementsAre(kConfiguration));
 }
 
 TEST_F(Update, OnePressRetriesEveryFailedDownload) {
