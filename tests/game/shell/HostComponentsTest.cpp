@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "game/shell/AudioManager.h"
 #include "game/shell/MainProjectCall.h"
 #include "game/shell/Resolution.h"
 #include "platform/engine/Scene.h"
@@ -38,6 +39,26 @@ TEST(MainProjectCall, AnAsynchronousCallEndsWithItsTask) {
 
   EXPECT_THROW(MainProjectCall::Instance()->StartCallAsync(nullptr).Result(), NullReferenceError);
   EXPECT_THROW(MainProjectCall::Instance()->StartCallAsync([] { return Host::Task<>(); }).Result(), NullReferenceError);
+}
+
+TEST(TSingleBehaviour, JoinsTheScenesObjectOfItsNameOrMakesOneThatOutlivesScenes) {
+  Testing::TestEngine host;
+  const auto nextScene = [&] {
+    Host::Scene::Current().Replace(Host::SceneObject::CreateTemplate("Next"));
+    host.Step();
+  };
+  Host::SceneObject& placed = Host::SceneObject::Create("TSingleBehaviour");
+  const Host::Ref<AudioManager> joined = AudioManager::Instance();
+  EXPECT_EQ(&joined->Owner(), &placed);
+  EXPECT_EQ(AudioManager::Instance(), joined);
+
+  nextScene();
+  EXPECT_FALSE(joined);
+  const Host::Ref<AudioManager> made = AudioManager::Instance();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->Owner().name, "TSingleBehaviour");
+  nextScene();
+  EXPECT_EQ(AudioManager::Instance(), made);
 }
 
 TEST(Resolution, FitsTheGamesAspectIntoTheDisplay) {
