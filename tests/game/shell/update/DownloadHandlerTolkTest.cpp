@@ -38,22 +38,47 @@ TEST(DownloadHandlerTolk, WritesEveryChunkIntoItsFileAndCountsIt) {
   EXPECT_EQ(Content(file), "ABcde");
 }
 
+/// Fails writes to files past `bytes`, as a full disk does, for as long as it lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : previousSignal_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousSignal_);
+  }
+
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+  void (*previousSignal_)(int);
+};
+
 TEST(DownloadHandlerTolk, AFullDiskFailsTheChunk) {
   Testing::TestEngine host;
   DownloadHandlerTolk handler(host.folder / "large", nullptr, 4096);
   const Bytes chunk(4096, 7);
 
-  // A file size limit fails writes past it as a full disk does.
-  rlimit limit{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
-  const rlimit unlimited = limit;
-  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  limit.rlim_cur = chunk.size();
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  EXPECT_TRUE(handler.ReceiveData(chunk));
-  EXPECT_THROW(handler.ReceiveData(chunk), IoError);
-  setrlimit(RLIMIT_FSIZE, &unlimited);
-  std::signal(SIGXFSZ, previous);
+  // Nothing is reported while the limit holds, since the report may go to a file too.
+  bool fitted = false;
+  bool refused = false;
+  {
+    const FileSizeLimit full(chunk.size());
+    fitted = handler.ReceiveData(chunk);
+    try {
+      handler.ReceiveData(chunk);
+    } catch (const IoError&) {
+      refused = true;
+    }
+  }
+  EXPECT_TRUE(fitted);
+  EXPECT_TRUE(refused);
 }
 
 }  // namespace
