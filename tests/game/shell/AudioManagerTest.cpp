@@ -52,6 +52,7 @@ class Sound : public testing::Test {
 TEST_F(Sound, IsLouderOnItsSideAndFollowsTheVolume) {
   ASSERT_TRUE(speakers_.IsOpen());
   audio_.Init();
+  EXPECT_EQ(Host::Settings::Current().GetFloat("soundVoulme"), 1) << "the first start stores the full volume";
 
   const Loudness fromLeft = Listen(audio_.PlayAudio3D(kHum, {-10, 0, 0}));
   const Loudness fromRight = Listen(audio_.PlayAudio3D(kHum, {10, 0, 0}));
