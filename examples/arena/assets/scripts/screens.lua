@@ -75,10 +75,21 @@ function Hud:Announce(headline, detail, color)
   self.bannerEnd = Host.Engine.seconds + kBannerSeconds
 end
 
+local LineUp = class(Page)
+
+-- The match's set-up takes the players' skins off the stands for the pitch, so the stands go before they are bare.
+function LineUp:OnFrame()
+  local players, rules = self:Get("Players"), GameGMSystem.Instance
+  if players.active and rules and rules.PlayerStates then
+    players.active = false
+    PlayersShowGM.Instance:OnOffPlayersShow(false)
+  end
+end
+
 local screens = {}
 local lineUp, hud
 
-function screens.ShowWaiting() lineUp, hud = Page:Open("Pages/LineUp.prefab"), nil end
+function screens.ShowWaiting() lineUp, hud = LineUp:Open("Pages/LineUp.prefab"), nil end
 
 function screens.ShowLineUp(room)
   local show = PlayersShowGM.Instance
