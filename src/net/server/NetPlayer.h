@@ -185,6 +185,8 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   // The send pass's.
   std::mutex sendMutex_;
   std::atomic<bool> isScheduled_ = false;
+  NetPlayer* nextReady_ = nullptr;             // While scheduled.
+  std::shared_ptr<NetPlayer> readyHold_;       // While scheduled.
   std::atomic<std::size_t> relayedBytes_ = 0;  // Since a pass last left both queues empty.
   TimePoint nextVisit_ = TimePoint::max();
 };

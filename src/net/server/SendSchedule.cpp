@@ -7,7 +7,14 @@
 namespace Net::Server {
 
 void SendSchedule::Add(NetPlayer& player) {
-  if (!player.isScheduled_.exchange(true)) ready_.Enqueue(player.shared_from_this());
+  if (player.isScheduled_.exchange(true)) return;
+  player.readyHold_ = player.shared_from_this();
+  NetPlayer* first = ready_.load(std::memory_order_relaxed);
+  do {
+    player.nextReady_ = first;
+  } while (!ready_.compare_exchange_weak(first, &player, std::memory_order_release, std::memory_order_relaxed));
+  // Only the first of a pass has to wake the thread; the others find it awake or about to be.
+  if (first == nullptr) arrived_.Notify();
 }
 
 void SendSchedule::AddAt(TimePoint due, NetPlayer& player) {
@@ -17,7 +24,11 @@ void SendSchedule::AddAt(TimePoint due, NetPlayer& player) {
 }
 
 void SendSchedule::NextPass(const Clock& clock, Players& players) {
-  ready_.TakeAll(players, Deadline(clock));
+  players.clear();
+  pace_.Wait();
+  arrived_.WaitUntil(Deadline(clock));
+  pace_.BeginPass();
+  TakeReady(players);
   TakeDueVisits(clock.Now(), players);
   // Cleared before the pass, so that whatever is queued during it gets a pass of its own. An exchange, because it has
   // to see what was queued by those who found the flag set.
@@ -25,8 +36,18 @@ void SendSchedule::NextPass(const Clock& clock, Players& players) {
 }
 
 void SendSchedule::Clear() {
-  ready_.Clear();
+  Players dropped;
+  TakeReady(dropped);
+  for (const auto& player : dropped) player->isScheduled_ = false;
   visits_ = {};
+}
+
+void SendSchedule::TakeReady(Players& players) {
+  for (NetPlayer* player = ready_.exchange(nullptr, std::memory_order_acquire); player != nullptr;) {
+    NetPlayer* next = std::exchange(player->nextReady_, nullptr);
+    players.push_back(std::move(player->readyHold_));
+    player = next;
+  }
 }
 
 TimePoint SendSchedule::Deadline(const Clock& clock) const {

@@ -4,7 +4,8 @@
 #include <queue>
 #include <vector>
 
-#include "net/server/WorkQueue.h"
+#include "net/server/PassPace.h"
+#include "platform/os/Signal.h"
 
 namespace Net::Server {
 
@@ -15,6 +16,11 @@ class NetPlayer;
 class SendSchedule {
  public:
   using Players = std::vector<std::shared_ptr<NetPlayer>>;
+
+  SendSchedule() = default;
+  SendSchedule(const SendSchedule&) = delete;
+  SendSchedule& operator=(const SendSchedule&) = delete;
+  ~SendSchedule() { Clear(); }
 
   /// Puts the player into the next pass. From any thread.
   void Add(NetPlayer& player);
@@ -39,7 +45,14 @@ class SendSchedule {
   [[nodiscard]] TimePoint Deadline(const Clock& clock) const;
   void TakeDueVisits(TimePoint now, Players& players);
 
-  WorkQueue<std::shared_ptr<NetPlayer>> ready_;
+  /// Takes what `Add` has gathered, newest first.
+  void TakeReady(Players& players);
+
+  /// The players added since the last pass, linked through their `nextReady_`. Each holds itself in `readyHold_` while
+  /// it is listed, and is listed at most once, as its `isScheduled_` says.
+  std::atomic<NetPlayer*> ready_ = nullptr;
+  Os::Signal arrived_;
+  PassPace pace_;
   std::priority_queue<Visit> visits_;  // The earliest on top.
 };
 
