@@ -6,10 +6,15 @@
 namespace Arena {
 namespace {
 
+/// Fewer than the framework's ten: a datagram costs the system less to send from a few cores than from many, and a full
+/// server gives each of four pairs work enough.
+constexpr int kWorkerPairs = 4;
+
 template <class Base>
 std::unique_ptr<Server> Make(const Rules& rules, Reporter report) {
   auto server = std::make_unique<GameServer<Base>>(rules, std::move(report));
   server->BindAddress = Os::IpAddress::Loopback();
+  server->MaxThread = kWorkerPairs;
   return server;
 }
 
