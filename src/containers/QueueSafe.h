@@ -102,6 +102,8 @@ class QueueSafe : public SnapshotCollection<QueueSafe<T>, T> {
   /// An item's place among all that the queue has ever held.
   using Number = std::uint64_t;
 
+  static constexpr std::size_t kCacheLineBytes = 64;
+
   class Slot {
    public:
     /// Must not fail, or the taker would wait for ever.
@@ -127,7 +129,8 @@ class QueueSafe : public SnapshotCollection<QueueSafe<T>, T> {
     /// The first number that belongs to the next segment.
     const Number end;
     std::atomic<Segment*> next = nullptr;
-    std::array<Slot, SEGMENT_SIZE> slots;
+    /// Apart from the fields above, which every claim reads, while the slots are written.
+    alignas(kCacheLineBytes) std::array<Slot, SEGMENT_SIZE> slots;
   };
 
   /// The segment that `link` points to, made now if no other thread has made it.

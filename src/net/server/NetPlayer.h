@@ -70,6 +70,12 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   /// Heartbeat passes since the last record.
   std::atomic<int> heart = 0;
 
+  /// Notes a record. Writes only when a heartbeat pass has counted, so that a busy player's records leave the fields
+  /// beside it to the threads that read them.
+  void Heard() {
+    if (heart.load(std::memory_order_relaxed) != 0) heart = 0;
+  }
+
   /// Milliseconds between resends.
   std::atomic<double> currRto = 50;
 

@@ -82,7 +82,7 @@ bool ServerCore::IsInternalCommand(NetPlayer& client, const RPCModel& model) {
 }
 
 void ServerCore::HandleBeforeLogin(NetPlayer& client, const RPCModel& model) {
-  client.heart = 0;
+  client.Heard();
   switch (model.cmd) {
     case NetCmd::SendHeartbeat:
       return Send(client, NetCmd::RevdHeartbeat, Bytes());
@@ -103,7 +103,7 @@ void ServerCore::HandleBeforeLogin(NetPlayer& client, const RPCModel& model) {
 
 void ServerCore::RpcDataHandle(NetPlayer& client, const RPCModel& model) {
   ++resolveAmount;
-  client.heart = 0;
+  client.Heard();
   if (IsRelayed(model.cmd)) return Relay(client, model);
   switch (model.cmd) {
     case NetCmd::EntityRpc:

@@ -152,7 +152,7 @@ void StreamTransport::DataHandle(NetPlayer& client, ByteView received, bool tcp_
 }
 
 void StreamTransport::BufferHandle(NetPlayer& client, ByteView read) {
-  client.heart = 0;
+  client.Heard();
   Wire::FirstFailure failure;
   failure.Run([&] {
     client.streamSplitter.Feed(read, {frame, StackBufferSize, StackNumberMax, badHeadText_},
