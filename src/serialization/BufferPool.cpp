@@ -78,6 +78,28 @@ void BufferPool::Push(Segment& segment) {
   }
 }
 
+void BufferPool::Push(std::span<Segment> segments) {
+  std::vector<Storage> run;  // Successive segments of one class.
+  Stack* runStack = nullptr;
+  const auto pushRun = [&] {
+    if (!run.empty()) runStack->PushRange(run);
+    run.clear();
+  };
+  for (Segment& segment : segments) {
+    if (!segment.IsRecovery()) continue;
+    Storage storage = segment.Release();
+    Stack* stack = StackOf(storage->bytes.size());
+    if (stack == nullptr) {
+      storage->Free();
+      continue;
+    }
+    if (stack != runStack) pushRun();
+    runStack = stack;
+    run.push_back(std::move(storage));
+  }
+  pushRun();
+}
+
 void BufferPool::Sweep() { std::ranges::for_each(AllStacks(), SweepClass); }
 
 int BufferPool::PooledCount(int size) {

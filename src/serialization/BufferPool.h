@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <span>
 
 #include "serialization/Segment.h"
 
@@ -28,6 +29,10 @@ class BufferPool {
   /// Takes the storage out of `segment`, which can then neither read nor write. A view, and a segment that was already
   /// returned or closed, is left as it is.
   static void Push(Segment& segment);
+
+  /// Returns many segments at once, with one change at the top of each class's stack rather than one per segment, so
+  /// that a thread that gives back a batch does not contend with the takers item by item.
+  static void Push(std::span<Segment> segments);
 
   /// Frees as much of each size class as has lain idle since the previous sweep.
   static void Sweep();

@@ -61,6 +61,26 @@ TEST_F(BufferPoolTest, KeepsOnlyOwnedArraysOfAClassSize) {
   EXPECT_EQ(BufferPool::PooledCount(512), 1);
 }
 
+TEST_F(BufferPoolTest, TakesABatchBackIntoEachSegmentsOwnClass) {
+  const Bytes borrowed(512);
+  std::vector<Segment> batch;
+  batch.push_back(BufferPool::Take(512));
+  batch.push_back(BufferPool::Take(300));
+  batch.push_back(BufferPool::Take(1024));
+  batch.emplace_back(borrowed, 0, 512);
+  batch.emplace_back(Bytes(300));
+  batch.push_back(BufferPool::Take(512));
+  batch.emplace_back();
+  batch[5].WriteByte(7);
+
+  BufferPool::Push(batch);
+  BufferPool::Push(batch);
+  EXPECT_EQ(BufferPool::PooledCount(512), 3);
+  EXPECT_EQ(BufferPool::PooledCount(1024), 1);
+  EXPECT_ANY_THROW(batch[0].WriteByte(1));
+  EXPECT_EQ(BufferPool::Take(512)[0], 7);  // The last of a batch lies on top.
+}
+
 TEST_F(BufferPoolTest, ReportsAndRecoversADroppedSegment) {
   const Testing::LogCapture log;
   BufferPool::Log = true;

@@ -6,9 +6,9 @@
 namespace Arena {
 namespace {
 
-/// Fewer than the framework's ten: a datagram costs the system less to send from a few cores than from many, and a full
-/// server gives each of four pairs work enough.
-constexpr int kWorkerPairs = 4;
+/// Fewer than the framework's ten: a datagram costs the system less to send from few cores than from many. At 2,000
+/// players each of the two send workers is busy about a quarter of the time, and one pair alone would still carry them.
+constexpr int kWorkerPairs = 2;
 
 template <class Base>
 std::unique_ptr<Server> Make(const Rules& rules, Reporter report) {

@@ -6,6 +6,7 @@
 #include "net/wire/Fields.h"
 #include "net/wire/Models.h"
 #include "net/wire/Payloads.h"
+#include "serialization/BufferPool.h"
 
 namespace Net::Server {
 namespace {
@@ -32,15 +33,19 @@ RPCModel Forwarded(const RPCModel& model, std::uint8_t cmd) {
 
 void ServerCore::RevdDataHandle(ReceiveQueue& queue) {
   std::vector<RevdDataBuffer> batch;
+  std::vector<Share::Segment> handled;
   while (IsRunning()) {
     queue.TakeAll(batch);
     ++revdLoopNum;
-    for (const RevdDataBuffer& item : batch) {
+    for (RevdDataBuffer& item : batch) {
       if (!IsRunning()) return;
       Contain(Level::Warning, "处理异常:", [&] {
         item.client->Receive([&] { DataHandle(*item.client, item.Received(), item.tcp_udp); });
       });
+      handled.push_back(std::move(item.buffer));
     }
+    Share::BufferPool::Push(handled);
+    handled.clear();
   }
 }
 
