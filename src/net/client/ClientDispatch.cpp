@@ -7,6 +7,7 @@
 #include "net/protocol/NetCmd.h"
 #include "net/wire/Models.h"
 #include "net/wire/Payloads.h"
+#include "net/wire/ReliableChannel.h"
 #include "platform/codec/Protobuf.h"
 #include "serialization/BufferPool.h"
 
@@ -61,13 +62,10 @@ void ClientBase::ResolveBuffer(ByteView buffer, bool /*isTcp*/) {
 bool ClientBase::OnCRC(int index, std::uint8_t crcCode) { return Wire::VerifyCheckPair(CRCCode, index, crcCode); }
 
 void ClientBase::DataHandle(ByteView body) {
-  Wire::ReadBody(body, Wire::End::Client, [this](const Wire::Record& record) {
-    if (Os::StopRequested()) return false;  // A handler has closed the connection that these records came by.
-    RPCModel model = Wire::ToModel(record);
-    if (record.kernel && !Wire::Decode(model, OnDeserializeRPC)) return false;
-    RPCDataHandle(model);
-    return true;
-  });
+  // A handler may close the connection that these records came by.
+  const auto screen = [](const Wire::Record&) { return Os::StopRequested() ? Wire::Screen::Stop : Wire::Screen::Take; };
+  Wire::ReadModels(body, {Wire::End::Client, screen, [](std::uint8_t) { return true; }, OnDeserializeRPC},
+                   [this](const RPCModel& model) { RPCDataHandle(model); });
 }
 
 void ClientBase::RPCDataHandle(const RPCModel& model) {
@@ -123,10 +121,10 @@ void ClientBase::RPCDataHandle(const RPCModel& model) {
 
 void ClientBase::ReceiveChunk(ByteView payload) {
   const std::lock_guard lock(receiverMutex_);
-  receiver_.Receive(payload, Clock::Steady().Now(), {MTU, currRto, MaxPendingBytes},
-                    {.reply = [this](std::uint8_t cmd, Bytes reply) { Send(cmd, std::move(reply)); },
-                     .progress = [this](int done, int total) { InvokeRevdRTProgress(done, total); },
-                     .deliver = [this](ByteView body) { DataHandle(body); }});
+  Wire::ReceiveChunk(receiver_, payload, currRto, {*this, Clock::Steady(), Wire::End::Client, RTO},
+                     {.reply = [this](std::uint8_t cmd, Bytes reply) { Send(cmd, std::move(reply)); },
+                      .progress = [this](int done, int total) { InvokeRevdRTProgress(done, total); },
+                      .deliver = [this](ByteView body) { DataHandle(body); }});
 }
 
 void ClientBase::TakeIdentity(ByteView payload) {

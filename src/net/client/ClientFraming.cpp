@@ -1,6 +1,5 @@
-#include <algorithm>
-
 #include "net/client/ClientBase.h"
+#include "net/wire/ReliableChannel.h"
 
 namespace Net::Client {
 
@@ -14,19 +13,13 @@ void ClientBase::SendDataHandle(Wire::ModelQueue& models, bool reliable) {
 }
 
 void ClientBase::SendRTDataHandle() {
-  if (RTOMode == Share::RTOMode::Fixed) currRto = RTO;
-  const int count = std::min(rtRPCModels.Count(), Wire::ReliableSender::kMaxRecordsPerFrame);
-  if (count > 0 && sender_.MayAddFrame(Seqencing)) {
-    Bytes head;
-    Bytes body;
-    WriteDataHead(head);
-    WriteDataBody(body, rtRPCModels, count, /*reliable=*/true);
-    sender_.AddFrame(body, MTU, head, [this](Bytes packet) { return SendData(std::move(packet)); });
-  }
-  if (sender_.IsIdle()) return;
-  sender_.ApplyFeedback([this](int done, int total) { InvokeSendRTProgress(done, total); });
-  sender_.SendDue(Clock::Steady().Now(), currRto, Wire::SendBudget::OfClient(MTPS),
-                  [this](ByteView packet) { SendByteData(packet, /*reliable=*/true); });
+  Wire::SendReliable(sender_, rtRPCModels, currRto, {*this, Clock::Steady(), Wire::End::Client, RTO},
+                     {.writeHead = [this](Bytes& head) { WriteDataHead(head); },
+                      .writeBody = [this](Bytes& body, int count) { WriteDataBody(body, rtRPCModels, count, true); },
+                      .seal = [this](Bytes packet) { return SendData(std::move(packet)); },
+                      .progress = [this](int done, int total) { InvokeSendRTProgress(done, total); },
+                      .isBacklogged = [] { return false; },  // Each datagram is written before the next is made.
+                      .send = [this](ByteView packet) { SendByteData(packet, /*reliable=*/true); }});
 }
 
 void ClientBase::WriteDataHead(Bytes& stream) { Wire::AppendHead(stream, CRCCode); }

@@ -234,7 +234,6 @@ class ServerCore : public ServerSettings,
   void ReceiveVariables(NetPlayer& client, ByteView payload);
 
   void PlanNextVisit(NetPlayer& client);
-  void AddReliableFrame(NetPlayer& client, Wire::ModelQueue& models);
   void WriteDatagrams(Os::Socket& socket, std::span<const Os::Datagram> datagrams);
 
   Roster roster_;

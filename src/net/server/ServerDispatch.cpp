@@ -6,6 +6,7 @@
 #include "net/wire/Fields.h"
 #include "net/wire/Models.h"
 #include "net/wire/Payloads.h"
+#include "net/wire/ReliableChannel.h"
 #include "serialization/BufferPool.h"
 
 namespace Net::Server {
@@ -59,14 +60,13 @@ bool ServerCore::OnCRC(int index, std::uint8_t crcCode) { return Wire::VerifyChe
 void ServerCore::DataHandle(NetPlayer& client, ByteView body) {
   const auto deserialize = [this](ByteView call) { return OnDeserializeRpc(call); };
   bool hadFixedFrame = false;
-  Wire::ReadBody(body, Wire::End::Server, [&](const Wire::Record& record) {
-    if (client.IsRemoved()) return false;
-    if (IsFixedFrame(record.cmd) && std::exchange(hadFixedFrame, true)) return true;
-    RPCModel model = Wire::ToModel(record);
-    if (record.kernel && !IsRelayed(record.cmd) && !Wire::Decode(model, deserialize)) return false;
-    DataHandle(client, model);
-    return true;
-  });
+  const auto screen = [&](const Wire::Record& record) {
+    if (client.IsRemoved()) return Wire::Screen::Stop;
+    return IsFixedFrame(record.cmd) && std::exchange(hadFixedFrame, true) ? Wire::Screen::Skip : Wire::Screen::Take;
+  };
+  const auto decodes = [](std::uint8_t cmd) { return !IsRelayed(cmd); };
+  Wire::ReadModels(body, {Wire::End::Server, screen, decodes, deserialize},
+                   [&](const RPCModel& model) { DataHandle(client, model); });
 }
 
 void ServerCore::DataHandle(NetPlayer& client, const RPCModel& model) {
@@ -162,11 +162,10 @@ std::vector<ServerCore::PlayerPtr> ServerCore::ReceiversOf(NetPlayer& sender, st
 }
 
 void ServerCore::ReceiveChunk(NetPlayer& client, ByteView payload) {
-  client.reliableReceiver.Receive(payload, clock->Now(),
-                                  {.mtu = MTU, .rtoMs = client.currRto, .maxPendingBytes = MaxPendingBytes},
-                                  {.reply = [&](std::uint8_t cmd, Bytes reply) { Send(client, cmd, std::move(reply)); },
-                                   .progress = [&](int done, int total) { InvokeRevdRTProgress(client, done, total); },
-                                   .deliver = [&](ByteView body) { ReliableTransportComplete(client, body); }});
+  Wire::ReceiveChunk(client.reliableReceiver, payload, client.currRto, {*this, *clock, Wire::End::Server, RTO},
+                     {.reply = [&](std::uint8_t cmd, Bytes reply) { Send(client, cmd, std::move(reply)); },
+                      .progress = [&](int done, int total) { InvokeRevdRTProgress(client, done, total); },
+                      .deliver = [&](ByteView body) { ReliableTransportComplete(client, body); }});
 }
 
 void ServerCore::InvokeRevdRTProgress(NetPlayer& client, int currValue, int dataCount) {

@@ -1,5 +1,6 @@
 #include "net/server/Contain.h"
 #include "net/server/ServerCore.h"
+#include "net/wire/ReliableChannel.h"
 
 namespace Net::Server {
 namespace {
@@ -87,23 +88,15 @@ void ServerCore::WriteDataBody(NetPlayer& client, Bytes& stream, Wire::ModelQueu
 Bytes ServerCore::SendData(Bytes stream) { return Wire::SealPacket(std::move(stream), frame, ByteCompression); }
 
 void ServerCore::SendRTDataHandle(NetPlayer& client, Wire::ModelQueue& rtRPCModels) {
-  if (RTOMode == Share::RTOMode::Fixed) client.currRto = RTO;
-  Wire::ReliableSender& sender = client.reliableSender;
-  if (rtRPCModels.Count() > 0 && sender.MayAddFrame(Seqencing)) AddReliableFrame(client, rtRPCModels);
-  sender.ApplyFeedback([&](int done, int total) { InvokeSendRTProgress(client, done, total); });
-  const TimePoint now = clock->Now();
-  if (now < sender.NextDue() || IsSendBacklogged(client)) return;
-  sender.SendDue(now, client.currRto, Wire::SendBudget::OfServer(MTPS),
-                 [&](ByteView packet) { SendByteData(client, CopyOf(packet), /*reliable=*/true); });
-}
-
-void ServerCore::AddReliableFrame(NetPlayer& client, Wire::ModelQueue& models) {
-  Bytes body;
-  Wire::WriteBody(body, models, Wire::ReliableSender::kMaxRecordsPerFrame,
-                  [this](const Share::RPCModel& model) { return OnSerializeRpc(model); });
-  Bytes head;
-  WriteDataHead(client, head);
-  client.reliableSender.AddFrame(body, MTU, head, [this](Bytes packet) { return SendData(std::move(packet)); });
+  const auto serialize = [this](const Share::RPCModel& model) { return OnSerializeRpc(model); };
+  Wire::SendReliable(
+      client.reliableSender, rtRPCModels, client.currRto, {*this, *clock, Wire::End::Server, RTO},
+      {.writeHead = [&](Bytes& head) { WriteDataHead(client, head); },
+       .writeBody = [&](Bytes& body, int count) { Wire::WriteBody(body, rtRPCModels, count, serialize); },
+       .seal = [this](Bytes packet) { return SendData(std::move(packet)); },
+       .progress = [&](int done, int total) { InvokeSendRTProgress(client, done, total); },
+       .isBacklogged = [&] { return IsSendBacklogged(client); },
+       .send = [&](ByteView packet) { SendByteData(client, CopyOf(packet), /*reliable=*/true); }});
 }
 
 void ServerCore::InvokeSendRTProgress(NetPlayer& client, int currValue, int dataCount) {

@@ -13,6 +13,17 @@ bool Decode(Share::RPCModel& model, FunctionRef<Share::FuncData(ByteView)> deser
   return true;
 }
 
+void ReadModels(ByteView body, const BodyReading& reading, FunctionRef<void(const Share::RPCModel&)> handle) {
+  ReadBody(body, reading.end, [&](const Record& record) {
+    const Screen screen = reading.screen(record);
+    if (screen != Screen::Take) return screen == Screen::Skip;
+    Share::RPCModel model = ToModel(record);
+    if (record.kernel && reading.decodes(record.cmd) && !Decode(model, reading.deserialize)) return false;
+    handle(model);
+    return true;
+  });
+}
+
 Share::RPCModel RawModel(std::uint8_t cmd, Bytes buffer) {
   const bool bigData = buffer.size() > kBigDataBytes;
   Share::RPCModel model(cmd, std::move(buffer));

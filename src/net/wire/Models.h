@@ -27,6 +27,23 @@ inline std::atomic<std::size_t> MaxItemsPerRecord = 1 << 18;
 /// Gives `model` the name, mask and parameters of the call in its payload. False when that could not be decoded.
 [[nodiscard]] bool Decode(Share::RPCModel& model, FunctionRef<Share::FuncData(ByteView)> deserialize);
 
+/// What a reader does with a record before it becomes a model.
+enum class Screen { Take, Skip, Stop };
+
+/// How one end reads the bodies of a peer.
+struct BodyReading {
+  End end;
+  /// Looks at each record first, and may skip it or end the body.
+  FunctionRef<Screen(const Record&)> screen;
+  /// Whether a call record of this command is decoded; one that is not is passed on with its payload as it came.
+  FunctionRef<bool(std::uint8_t cmd)> decodes;
+  FunctionRef<Share::FuncData(ByteView)> deserialize;
+};
+
+/// Hands `handle` each record of `body` as a model, in order, as `ReadBody` finds them. A call that could not be
+/// decoded ends the body.
+void ReadModels(ByteView body, const BodyReading& reading, FunctionRef<void(const Share::RPCModel&)> handle);
+
 /// A raw record to be sent, marked `bigData` if it is that long.
 [[nodiscard]] Share::RPCModel RawModel(std::uint8_t cmd, Bytes buffer);
 

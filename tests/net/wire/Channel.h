@@ -4,6 +4,8 @@
 
 #include "net/protocol/NetCmd.h"
 #include "net/wire/BodyWriter.h"
+#include "net/wire/Models.h"
+#include "net/wire/ReliableChannel.h"
 #include "net/wire/ReliableReceiver.h"
 #include "net/wire/ReliableSender.h"
 #include "support/Links.h"
@@ -27,12 +29,14 @@ inline Bytes Pattern(std::size_t size, std::uint32_t salt = 0) {
 /// One end of a connection, put together as the client and the server do it, without threads or sockets.
 class ChannelEnd {
  public:
-  ChannelEnd(End end, const std::filesystem::path& spill) : end_(end) { receiver_.Spill().SetPath(spill); }
+  ChannelEnd(End end, const Clock& clock, const std::filesystem::path& spill) : end_(end), clock_(clock) {
+    receiver_.Spill().SetPath(spill);
+  }
 
   void Queue(Bytes message) { reliable_.Enqueue(Share::RPCModel(Share::NetCmd::OtherCmd, std::move(message))); }
 
   /// One millisecond's sending; returns the datagrams.
-  std::vector<Bytes> Pass(TimePoint now) {
+  std::vector<Bytes> Pass() {
     std::vector<Bytes> sent;
     const auto seal = [&](Bytes packet) { return SealPacket(std::move(packet), kHeadBytes, compress); };
     if (!replies_.empty()) {
@@ -41,24 +45,27 @@ class ChannelEnd {
       sent.push_back(seal(std::move(packet)));
       replies_.clear();
     }
-    if (reliable_.Count() > 0 && sender_.MayAddFrame(/*oneAtATime=*/false)) {
-      Bytes body;
-      WriteBody(body, reliable_, ReliableSender::kMaxRecordsPerFrame, [](const Share::RPCModel&) { return Bytes(); });
-      sender_.AddFrame(body, kMtu, Head(), seal);
-    }
-    sender_.ApplyFeedback([](int, int) {});
-    const auto budget = end_ == End::Client ? SendBudget::OfClient(kMtps) : SendBudget::OfServer(kMtps);
-    sender_.SendDue(now, rtoMs, budget, [&](ByteView packet) { sent.push_back(CopyOf(packet)); });
+    SendReliable(sender_, reliable_, rtoMs, Rules(),
+                 {.writeHead = [](Bytes& head) { head = Head(); },
+                  .writeBody =
+                      [&](Bytes& body, int count) {
+                        WriteBody(body, reliable_, count, [](const Share::RPCModel&) { return Bytes(); });
+                      },
+                  .seal = seal,
+                  .progress = [](int, int) {},
+                  .isBacklogged = [] { return false; },
+                  .send = [&](ByteView packet) { sent.push_back(CopyOf(packet)); }});
     return sent;
   }
 
-  void Receive(ByteView datagram, TimePoint now) { Read(OpenDatagram(datagram, kHeadBytes, kCheck).value(), now); }
+  void Receive(ByteView datagram) { Read(OpenDatagram(datagram, kHeadBytes, kCheck).value()); }
 
   [[nodiscard]] bool IsDone() const { return sender_.IsIdle() && reliable_.Count() == 0; }
 
   std::vector<Bytes> delivered;
-  double rtoMs = 50;
+  std::atomic<double> rtoMs = 50;
   bool compress = false;
+  ChannelSettings settings;
 
  private:
   static Bytes Head() {
@@ -67,26 +74,30 @@ class ChannelEnd {
     return head;
   }
 
-  void Read(ByteView body, TimePoint now) {
-    ReadBody(body, end_, [&](const Record& record) {
-      if (record.cmd == Share::NetCmd::OtherCmd) {
-        delivered.push_back(CopyOf(record.payload));
-      } else if (record.cmd == Share::NetCmd::ReliableTransport) {
-        receiver_.Receive(record.payload, now, {kMtu, rtoMs},
-                          {.reply =
-                               [&](std::uint8_t cmd, Bytes reply) {
-                                 AppendRecord(replies_, {false, cmd, reply});
-                               },
-                           .progress = [](int, int) {},
-                           .deliver = [&](ByteView frame) { Read(frame, now); }});
+  [[nodiscard]] ChannelRules Rules() const { return {settings, clock_, end_, /*fixedRtoMs=*/20}; }
+
+  void Read(ByteView body) {
+    const auto take = [](const Record&) { return Screen::Take; };
+    const auto noCalls = [](ByteView) { return Share::FuncData(); };
+    ReadModels(body, {end_, take, [](std::uint8_t) { return false; }, noCalls}, [&](const Share::RPCModel& model) {
+      if (model.cmd == Share::NetCmd::OtherCmd) {
+        delivered.push_back(CopyOf(model.Payload()));
+      } else if (model.cmd == Share::NetCmd::ReliableTransport) {
+        ReceiveChunk(receiver_, model.Payload(), rtoMs, Rules(),
+                     {.reply =
+                          [&](std::uint8_t cmd, Bytes reply) {
+                            AppendRecord(replies_, {false, cmd, reply});
+                          },
+                      .progress = [](int, int) {},
+                      .deliver = [&](ByteView frame) { Read(frame); }});
       } else {
-        sender_.TakeFeedback(record.cmd, record.payload);
+        sender_.TakeFeedback(model.cmd, model.Payload());
       }
-      return true;
     });
   }
 
   End end_;
+  const Clock& clock_;
   ModelQueue reliable_;
   Bytes replies_;
   ReliableSender sender_;
@@ -106,7 +117,7 @@ class Simulation {
     Carry(server, client);
     while (!inFlight_.empty() && inFlight_.begin()->first <= clock_.Now()) {
       const auto [to, datagram] = std::move(inFlight_.extract(inFlight_.begin()).mapped());
-      to->Receive(datagram, clock_.Now());
+      to->Receive(datagram);
     }
   }
 
@@ -117,14 +128,14 @@ class Simulation {
   }
 
   Testing::TempFolder folder;
-  ChannelEnd client{End::Client, folder / "client"};
-  ChannelEnd server{End::Server, folder / "server"};
+  ChannelEnd client{End::Client, clock_, folder / "client"};
+  ChannelEnd server{End::Server, clock_, folder / "server"};
 
  private:
   [[nodiscard]] bool IsIdle() const { return client.IsDone() && server.IsDone() && inFlight_.empty(); }
 
   void Carry(ChannelEnd& from, ChannelEnd& to) {
-    for (const Bytes& datagram : from.Pass(clock_.Now())) {
+    for (const Bytes& datagram : from.Pass()) {
       for (const auto delay : dice_.Roll(link_)) inFlight_.emplace(clock_.Now() + delay, std::pair(&to, datagram));
     }
   }

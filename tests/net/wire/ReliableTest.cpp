@@ -2,6 +2,7 @@
 
 #include "net/wire/Channel.h"
 #include "net/wire/Fields.h"
+#include "net/wire/Models.h"
 #include "platform/base/Errors.h"
 #include "support/Hex.h"
 #include "support/LogCapture.h"
@@ -153,6 +154,64 @@ TEST_F(Sender, AFrameNeverExceedsItsChunkCount) {
   });
   EXPECT_THAT(frameBytes, ElementsAre(65535, 7, 65535));
   EXPECT_THAT(log.Lines(), ElementsAre("[Error] 数据太大，请分段发送!"));
+}
+
+class SendPass : public testing::Test {
+ protected:
+  /// The datagrams of one pass, in hex.
+  std::vector<std::string> Pass(End end = End::Server) {
+    std::vector<std::string> sent;
+    SendReliable(sender, models, rtoMs, {settings, clock, end, /*fixedRtoMs=*/20},
+                 {.writeHead = [](Bytes& head) { head = Hex("00 00 00 00 00 0D"); },
+                  .writeBody = [&](Bytes& body, int count) { WriteBody(body, models, count, serialize); },
+                  .seal = [](Bytes packet) { return SealPacket(std::move(packet), kHeadBytes, false); },
+                  .progress = [](int, int) {},
+                  .isBacklogged = [&] { return backlogged; },
+                  .send = [&](ByteView packet) { sent.push_back(ToHex(packet)); }});
+    return sent;
+  }
+
+  static constexpr auto serialize = [](const Share::RPCModel&) { return Bytes(); };
+  ChannelSettings settings;
+  ManualClock clock;
+  ModelQueue models;
+  ReliableSender sender;
+  std::atomic<double> rtoMs = 50;
+  bool backlogged = false;
+};
+
+TEST_F(SendPass, CutsQueuedRecordsIntoChunksOfTheirKnownForm) {
+  settings.MTU = 4;
+  models.Enqueue(RawModel(40, Hex("0A 0B")));
+  EXPECT_THAT(Pass(), ElementsAre("1A 00 00 00 00 0D 4A 0F 14 00 00 00 00 00 02 00 04 00 00 00 08 00 00 00 00 00 00 00 "
+                                  "4A 28 02 00",
+                                  "1A 00 00 00 00 0D 4A 0F 14 00 00 00 01 00 02 00 04 00 00 00 08 00 00 00 00 00 00 00 "
+                                  "00 00 0A 0B"));
+  EXPECT_EQ(models.Count(), 0);
+}
+
+TEST_F(SendPass, SendsByItsOwnClockAndNotWhileBacklogged) {
+  for (int i = 0; i < 3; ++i) models.Enqueue(RawModel(40, Bytes(1000)));
+  backlogged = true;
+  EXPECT_THAT(Pass(), IsEmpty());
+  EXPECT_EQ(sender.FramesInFlight(), 1u);
+
+  backlogged = false;
+  EXPECT_EQ(Pass(End::Client).size(), 1u) << "a client's share of its budget";
+  EXPECT_EQ(Pass().size(), 2u) << "held back, so still due";
+  clock.Advance(49ms);
+  EXPECT_THAT(Pass(), IsEmpty());
+  clock.Advance(1ms);
+  EXPECT_EQ(Pass().size(), 3u) << "50 ms after they went";
+
+  settings.RTOMode = Share::RTOMode::Fixed;
+  clock.Advance(50ms);
+  EXPECT_EQ(Pass().size(), 3u);
+  EXPECT_EQ(rtoMs, 20);
+  clock.Advance(19ms);
+  EXPECT_THAT(Pass(), IsEmpty());
+  clock.Advance(1ms);
+  EXPECT_EQ(Pass().size(), 3u);
 }
 
 class Receiver : public testing::Test {

@@ -1,0 +1,34 @@
+#include "net/wire/ReliableChannel.h"
+
+#include <algorithm>
+
+namespace Net::Wire {
+
+void SendReliable(ReliableSender& sender, ModelQueue& models, std::atomic<double>& rtoMs, const ChannelRules& rules,
+                  const SendPassSinks& sinks) {
+  const ChannelSettings& settings = rules.settings;
+  if (settings.RTOMode == Share::RTOMode::Fixed) rtoMs = rules.fixedRtoMs;
+  const int count = std::min(models.Count(), ReliableSender::kMaxRecordsPerFrame);
+  if (count > 0 && sender.MayAddFrame(settings.Seqencing)) {
+    Bytes head;
+    Bytes body;
+    sinks.writeHead(head);
+    sinks.writeBody(body, count);
+    sender.AddFrame(body, settings.MTU, head, sinks.seal);
+  }
+  sender.ApplyFeedback(sinks.progress);
+  const TimePoint now = rules.clock.Now();
+  if (now < sender.NextDue() || sinks.isBacklogged()) return;
+  const SendBudget budget =
+      rules.end == End::Client ? SendBudget::OfClient(settings.MTPS) : SendBudget::OfServer(settings.MTPS);
+  sender.SendDue(now, rtoMs, budget, sinks.send);
+}
+
+void ReceiveChunk(ReliableReceiver& receiver, ByteView payload, double rtoMs, const ChannelRules& rules,
+                  const ReliableReceiver::Sinks& sinks) {
+  receiver.Receive(payload, rules.clock.Now(),
+                   {.mtu = rules.settings.MTU, .rtoMs = rtoMs, .maxPendingBytes = rules.settings.MaxPendingBytes},
+                   sinks);
+}
+
+}  // namespace Net::Wire
