@@ -25,10 +25,31 @@ install_packages() {
   done
   ((${#missing[@]} > 0)) || return 0
   ((EUID == 0)) || sudo=(sudo)
-  echo "Installing ${missing[*]}" >&2
-  "${sudo[@]}" apt-get update -qq >&2
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+  # Apt says a great deal even when it is asked to be quiet, so its words are kept for when it fails. Sudo asks for a
+  # password on the terminal itself.
+  local log=build/packages.log
+  mkdir -p build
+  echo "Installing ${missing[*]}, with the details in $log" >&2
+  if ! { "${sudo[@]}" apt-get update -qq &&
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; } \
+    >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "The packages could not be installed." >&2
+    return 1
+  fi
 }
+
+# presets: prints the build presets that can be chosen, one to a line.
+presets() {
+  awk -F '"' '$2 == "name" { names[++count] = $4 } $2 == "hidden" && $3 ~ /true/ { hidden[names[count]] = 1 }
+    END { for (i = 1; i <= count; i++) if (!hidden[names[i]]) print names[i] }' CMakePresets.json
+}
+
+# is_preset WORD
+is_preset() { presets | grep -qxF -- "$1"; }
+
+# no_such_preset WORD
+no_such_preset() { echo "There is no preset named '$1'. The presets are: $(presets | paste -sd ' ')." >&2; }
 
 # configure PRESET [CMAKE-OPTION...]: warnings are errors where CI is set.
 configure() {
