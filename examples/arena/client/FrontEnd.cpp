@@ -14,6 +14,7 @@ using Host::Phase;
 FrontEnd::FrontEnd(FrontEndOptions options)
     : options_(std::move(options)), window_({.title = "Vortella", .fullScreen = options_.fullScreen}) {
   onPresent_ = Engine::Current().On(Phase::Present).Add([this] { SaveScreenshotWhenDue(); });
+  if (!speakers_.IsOpen()) Program::Say("There is no sound device, so the game is silent.");
 }
 
 FrontEnd::~FrontEnd() { Engine::Current().On(Phase::Present).Remove(onPresent_); }

@@ -8,6 +8,7 @@
 #include "game/boot/GameTypes.h"
 #include "game/shell/ClientManager.h"
 #include "game/shell/GlobalData.h"
+#include "platform/audio/speakers/Speakers.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
@@ -95,6 +96,7 @@ int Play(const Options& options) {
 }  // namespace Arena
 
 int main(int argc, char** argv) try {
+  Audio::Speakers::SearchQuietly();
   CLI::App app("Plays one match of Vortella.");
   Arena::Options options;
   Arena::Declare(app, options);

@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 #ifdef __SANITIZE_ADDRESS__
@@ -19,6 +21,24 @@ constexpr int kSamplesPerPixel = 4;
 
 /// With no display at hand, SDL settles for a driver that shows nothing.
 bool ShowsNothing(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+
+/// Wayland's library writes an error of its own when it has no socket to look for: one named by WAYLAND_SOCKET or by
+/// an absolute WAYLAND_DISPLAY, or one in XDG_RUNTIME_DIR.
+bool CanReachWayland() {
+  const auto isAbsolute = [](const char* name) { return name != nullptr && name[0] == '/'; };
+  return std::getenv("WAYLAND_SOCKET") != nullptr || isAbsolute(std::getenv("WAYLAND_DISPLAY")) ||
+         isAbsolute(std::getenv("XDG_RUNTIME_DIR"));
+}
+
+/// SDL's video drivers but Wayland, in SDL's order.
+std::string AllButWayland() {
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string_view name = SDL_GetVideoDriver(i);
+    if (name != "wayland") drivers.append(drivers.empty() ? "" : ",").append(name);
+  }
+  return drivers;
+}
 
 void AskForContext(int samples) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -42,6 +62,8 @@ Display::Video::Video() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // SDL_VIDEODRIVER in the environment takes precedence over this.
+  if (!CanReachWayland()) SDL_SetHint(SDL_HINT_VIDEODRIVER, AllButWayland().c_str());
   if (SDL_Init(SDL_INIT_VIDEO) == 0 && !ShowsNothing(SDL_GetCurrentVideoDriver())) return;
   SDL_Quit();
   throw NoWindowError("No window can be opened: there is no display.");

@@ -6,6 +6,8 @@
 #include <alext.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 
 #include "platform/audio/Soundscape.h"
@@ -40,7 +42,22 @@ void Place(ALuint source, const Voice& voice, const Hearing& hearing) {
   alSource3f(source, AL_POSITION, hearing.direction.x, hearing.direction.y, -hearing.direction.z);
 }
 
+/// ALSA plays through device nodes such as pcmC0D0p, the first playback device of the first card.
+bool HasAlsaPlayback() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("pcmC") && name.ends_with('p')) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+void Speakers::SearchQuietly() {
+  // OpenAL tries its backends in turn, and the one for ALSA has ALSA write what it cannot find.
+  if (!HasAlsaPlayback()) setenv("ALSOFT_DRIVERS", "-alsa", /*overwrite=*/0);
+}
 
 class Speakers::Mixer {
  public:

@@ -18,6 +18,10 @@ class Speakers {
     Recording,  ///< Nothing is heard, and sound is mixed only by `Record`.
   };
 
+  /// Keeps the search for a device from writing a page of errors to the terminal where ALSA has no device to offer.
+  /// It sets the environment, and so is called before the program starts any thread, and before the first `Speakers`.
+  static void SearchQuietly();
+
   explicit Speakers(Output output = Output::Device);
   ~Speakers();
   Speakers(const Speakers&) = delete;

@@ -96,8 +96,11 @@ TEST_F(ArenaWindow, AScreenshotShowsThePitchBothCampsAndTheBall) {
 }
 
 TEST_F(ArenaWindow, WithoutADisplayTheGameSuggestsHeadless) {
-  unsetenv("DISPLAY");
-  ExpectFailure(Start("Ada", {}), "there is no display.*--headless");
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"}) unsetenv(name);
+  Process ada = Start("Ada", {});
+  EXPECT_EQ(ada.ExitCode(), 1);
+  EXPECT_EQ(ada.Errors(),
+            "vortella: No window can be opened: there is no display. Use --headless to run without a window.\n");
 }
 
 }  // namespace
