@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/base/ItemLimit.h"
 #include "platform/base/NumberText.h"
 #include "platform/codec/ScalarText.h"
 #include "serialization/converters/NetConvertOld.h"
@@ -45,6 +46,7 @@ class Reader {
       if (type == nullptr) break;
       if (std::ranges::count(kCategories, category) == 0) continue;
       if (category != CategoryOf(*type)) Malformed("a type is in the wrong category");
+      ItemLimit::Count(1);
       call.pars.push_back(IsSimple(*type) ? ToBaseValue(*type, Next()) : ToComposite(*type));
     }
     return call;
@@ -74,6 +76,8 @@ class Reader {
   std::vector<Boxed> ToArray(const Type& declared) {
     const auto count = ParseText<std::int32_t>(Next());
     if (count < 0 || count > std::ssize(rest_)) Malformed("a count exceeds what follows it");
+    // As in the binary forms, so that one limit means the same in each: all but numbers count.
+    if (!declared.IsPrimitive()) ItemLimit::Count(static_cast<std::size_t>(count));
     std::vector<Boxed> items;
     for (int i = 0; i < count; ++i) items.push_back(Next() == NetConvertOld::NullValue ? Boxed() : ToItem(declared));
     return items;

@@ -167,7 +167,6 @@ TEST_P(EveryCallForm, ADamagedCallRaisesOnlyOurOwnErrors) {
 }
 
 TEST_P(EveryCallForm, ItemsCountAgainstTheLimitAndNumbersDoNot) {
-  if (GetParam().form == kText) GTEST_SKIP() << "An item takes more bytes to send than to hold.";
   const struct {
     const char* name;
     std::vector<Boxed> pars;
