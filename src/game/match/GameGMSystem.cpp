@@ -120,7 +120,12 @@ void GameGMSystem::Update_LocalPlayerInfo() {
   GlobalData::Instance().MyScore = player->Score;
 }
 
-Ecs::Entity GameGMSystem::LocalPlayer() const { return BodyOf(GlobalData::Instance().LocalPlayerPartID); }
+Ecs::Entity GameGMSystem::LocalPlayer() const {
+  // A watcher's id is 255, which a room player may have too.
+  const Ecs::Entity body = BodyOf(GlobalData::Instance().LocalPlayerPartID);
+  const auto* player = Entities().Find<PlayerComponent>(body);
+  return player != nullptr && player->IsMy ? body : Ecs::Entity{};
+}
 
 Ecs::Entity GameGMSystem::BodyOf(std::uint8_t pid) const {
   const Ecs::Entity* body = _AllPlayers->Find(pid);

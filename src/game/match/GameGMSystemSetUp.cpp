@@ -46,6 +46,7 @@ Host::Task<> GameGMSystem::Init_LocalPlayerInfo() {
 }
 
 void GameGMSystem::InitAI(const std::vector<std::uint8_t>& allPIDs) {
+  if (!Entities().Exists(LocalPlayer())) return;  // A watcher drives nobody.
   const int local = GlobalData::Instance().LocalPlayerPartID;
   const bool hasPlayerComputers = std::ranges::any_of(allPIDs, IsOwnComputer);
   for (std::size_t position = 0; position < allPIDs.size(); ++position) {

@@ -30,7 +30,9 @@ TEST_F(ComputerPlayer, EachClientDrivesItsOwnShareOfTheRoom) {
   } cases[] = {{{0, 1, 200, 201}, 0, {{200, false}, {201, false}}},
                {{0, 101, 200, 201}, 0, {{200, false}, {201, true}}},
                {{0, 1, 101, 200}, 1, {{101, true}}},
-               {{0, 100, 200}, 99, {}}};
+               {{0, 100, 200}, 99, {}},
+               {{0, 1, 255}, 99, {}},
+               {{0, 1, 255}, 255, {}}};
   for (const auto& [room, local, driven] : cases) {
     StartBattle(room, local);
     Driven found;

@@ -24,9 +24,9 @@ class ScenePresenterTest : public MatchFixture {
     host.Step(3);
   }
 
-  void StartShownBattle(int localPid) {
+  void StartShownBattle(int localPid, const std::vector<std::uint8_t>& pids = {0, 1}) {
     NewMatch(localPid, std::make_unique<ScenePresenter>());
-    Play({StartInit({0, 1})});
+    Play({StartInit(pids)});
     for (int frames = 0; !client->StartUpdateFrame && frames < 100; ++frames) host.Step();
     Play({Operation(Command::StartBattle)});
     Play();
@@ -93,11 +93,16 @@ TEST_F(ScenePresenterTest, ABluePlayerGetsBlueMarkersItsLinesAndItsAim) {
 }
 
 TEST_F(ScenePresenterTest, ASpectatorWatchesTheBallAndHasOnlyTheGoalLine) {
-  StartShownBattle(99);
-  EXPECT_THAT(LineEnds(), ElementsAre(Vector3{45, 1, 0}));
-  EXPECT_EQ(NodeOf(Ball())->ChildCount(), 0);
-  EXPECT_THAT(TargetsThroughAGoal(), ElementsAre("Ball_Node", "Ball_Node"));
-  EXPECT_THAT(host.log.TakeErrors(), IsEmpty());
+  // A watching client's local id is 255, which may also be a room player's.
+  for (const std::vector<std::uint8_t>& room : {std::vector<std::uint8_t>{0, 1}, {0, 255}}) {
+    SCOPED_TRACE(static_cast<int>(room.back()));
+    StartShownBattle(99, room);
+    EXPECT_THAT(LineEnds(), ElementsAre(Vector3{45, 1, 0}));
+    EXPECT_EQ(NodeOf(Ball())->ChildCount(), 0);
+    EXPECT_EQ(NodeOf(Player(room.back()))->ChildCount(), NodeOf(Player(0))->ChildCount()) << "no local markers";
+    EXPECT_THAT(TargetsThroughAGoal(), ElementsAre("Ball_Node", "Ball_Node"));
+    EXPECT_THAT(host.log.TakeErrors(), IsEmpty());
+  }
 }
 
 TEST_F(ScenePresenterTest, InputsAndTouchesPlayTheirEffectsAndSounds) {
