@@ -37,10 +37,20 @@ Quaternion FromPositiveTrace(const Matrix3x3& m, float trace) {
           0.5f * root};
 }
 
-/// Near a half turn w is tiny, so the component of the largest diagonal element leads instead.
-Quaternion FromLargestDiagonal(const Matrix3x3& m) {
-  int i = m.Get(1, 1) > m.Get(0, 0) ? 1 : 0;
-  if (m.Get(2, 2) > m.Get(i, i)) i = 2;
+/// Which diagonal element leads when the trace is not positive. A tie goes to the earlier element.
+int LargestDiagonal(const Matrix3x3& m) {
+  const int i = m.Get(1, 1) > m.Get(0, 0) ? 1 : 0;
+  return m.Get(2, 2) > m.Get(i, i) ? 2 : i;
+}
+
+/// As `LargestDiagonal`, but a tie of m11 with m22 goes to m22. NaN lets m22 lead.
+int LargestDiagonalOfRotation(const Matrix3x3& m) {
+  if (m.Get(0, 0) >= m.Get(1, 1) && m.Get(0, 0) >= m.Get(2, 2)) return 0;
+  return m.Get(1, 1) > m.Get(2, 2) ? 1 : 2;
+}
+
+/// Near a half turn w is tiny, so the component of the diagonal element `i` leads instead.
+Quaternion LedByDiagonal(const Matrix3x3& m, int i) {
   const int j = (i + 1) % 3;
   const int k = (j + 1) % 3;
   const float root = Mathf::Sqrt(m.Get(i, i) - m.Get(j, j) - m.Get(k, k) + 1);
@@ -53,9 +63,9 @@ Quaternion FromLargestDiagonal(const Matrix3x3& m) {
   return q;
 }
 
-Quaternion FromMatrix(const Matrix3x3& m) {
+Quaternion FromMatrix(const Matrix3x3& m, int (*leader)(const Matrix3x3&)) {
   const float trace = m.Get(0, 0) + m.Get(1, 1) + m.Get(2, 2);
-  return trace > 0 ? FromPositiveTrace(m, trace) : FromLargestDiagonal(m);
+  return trace > 0 ? FromPositiveTrace(m, trace) : LedByDiagonal(m, leader(m));
 }
 
 /// Moves each angle by a full turn when it lies outside `lowest`..`highest`.
@@ -86,7 +96,7 @@ Quaternion Blend(const Quaternion& q1, float weight1, const Quaternion& q2, floa
 Quaternion::Quaternion(const Vector3& xaxis, const Vector3& yaxis, const Vector3& zaxis) {
   Matrix3x3 basis;
   basis.SetOrthoNormalBasis(xaxis, yaxis, zaxis);
-  *this = FromMatrix(basis);
+  *this = FromMatrix(basis, LargestDiagonalOfRotation);
 }
 
 float& Quaternion::operator[](int index) { return this->*ComponentAt(index); }
@@ -112,7 +122,7 @@ Quaternion Quaternion::CreateFromAxisAngle(const Vector3& axis, float angle) {
 
 Quaternion Quaternion::CreateFromRotationMatrix(const Matrix4x4& m) { return {m.right(), m.up(), m.back()}; }
 
-Quaternion Quaternion::MatrixToQuaternion(const Matrix3x3& m) { return Normalize(FromMatrix(m)); }
+Quaternion Quaternion::MatrixToQuaternion(const Matrix3x3& m) { return Normalize(FromMatrix(m, LargestDiagonal)); }
 
 Quaternion Quaternion::FromToRotation(const Vector3& a, const Vector3& b) {
   const Vector3 from = a.normalized();

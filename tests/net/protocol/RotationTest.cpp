@@ -61,6 +61,60 @@ TEST(Quaternion, GivesItsEulerAnglesBack) {
   }
 }
 
+/// A rotation given by its upper-left block, row by row.
+Matrix4x4 Block(const std::array<std::array<float, 3>, 3>& rows) {
+  Matrix4x4 m = Matrix4x4::identity();
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) m(r, c) = rows[r][c];
+  }
+  return m;
+}
+
+// The half turn about (0, 1, -1)/sqrt(2), whose diagonal (-1, 0, 0) ties.
+const Matrix4x4 kTiedHalfTurn = Block({{{-1, 0, 0}, {0, 0, -1}, {0, -1, 0}}});
+
+TEST(Quaternion, FromAMatrixWhoseDiagonalTies) {
+  // m00 leads when it is at least each of the others, else m11 when it exceeds m22, else m22.
+  constexpr float third = 1.0f / 3, twoThirds = 2.0f / 3;
+  const struct {
+    const char* name;
+    Matrix4x4 matrix;
+    Quaternion expected;
+  } cases[] = {
+      {"m11 = m22 > m00", kTiedHalfTurn, {0, -kHalfRoot, kHalfRoot, 0}},
+      {"m00 = m11 > m22", Block({{{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}}), {kHalfRoot, kHalfRoot, 0, 0}},
+      {"m00 = m22 > m11", Block({{{0, 0, 1}, {0, -1, 0}, {1, 0, 0}}}), {kHalfRoot, 0, kHalfRoot, 0}},
+      {"all 0, a third of a turn", Block({{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}}), {0.5f, 0.5f, 0.5f, 0.5f}},
+      {"all -1/3, a half turn",
+       Block({{{-third, twoThirds, twoThirds}, {twoThirds, -third, twoThirds}, {twoThirds, twoThirds, -third}}}),
+       {0.57735026f, 0.57735032f, 0.57735032f, 0}},
+      {"m22 alone", Block({{{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}}}), {0, 0, 1, 0}},
+  };
+  for (const auto& [name, matrix, expected] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(Close(Quaternion::CreateFromRotationMatrix(matrix), expected));
+  }
+}
+
+TEST(Quaternion, EveryReadingOfAMatrixLetsTheSameElementLead) {
+  const Quaternion expected(0, -kHalfRoot, kHalfRoot, 0);
+  EXPECT_TRUE(Close(Quaternion(kTiedHalfTurn.right(), kTiedHalfTurn.up(), kTiedHalfTurn.back()), expected));
+  Vector3 scale;
+  Quaternion rotation;
+  Vector3 translation;
+  kTiedHalfTurn.Decompose(scale, rotation, translation);
+  EXPECT_TRUE(Close(rotation, expected));
+  EXPECT_TRUE(Close(Matrix4Utils::GetRotation(kTiedHalfTurn), expected));
+  NTransform transform;
+  transform.matrix = kTiedHalfTurn;
+  EXPECT_TRUE(Close(transform.rotation(), expected));
+
+  // The 3x3 form keeps m11 in the lead on that tie.
+  Matrix3x3 block;
+  block.SetOrthoNormalBasis(kTiedHalfTurn.right(), kTiedHalfTurn.up(), kTiedHalfTurn.back());
+  EXPECT_TRUE(Close(Quaternion::MatrixToQuaternion(block), -expected));
+}
+
 TEST(Matrix4x4, KeepsItsElementsColumnByColumn) {
   Matrix4x4 m(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   EXPECT_EQ(m[1], 4);
