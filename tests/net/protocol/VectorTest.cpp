@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 
+#include <bit>
 #include <limits>
 
 #include "net/protocol/Close.h"
+#include "net/protocol/Color.h"
 #include "net/protocol/FPExtend.h"
+#include "net/protocol/Rect.h"
 #include "net/protocol/Vector4.h"
 
 namespace Net {
@@ -86,6 +89,54 @@ TEST(Vector, EqualsAndHashAreExact) {
   EXPECT_EQ(Vector2(-0.0f, 0).GetHashCode(), 0);
   const std::uint32_t expected = 0x3F800000u ^ 0x00000000u ^ 0xF0100000u ^ 0x20400000u;
   EXPECT_EQ(Vector4(1, 2, -3, 4).GetHashCode(), static_cast<std::int32_t>(expected));
+}
+
+/// Floats that `Equals` takes for one another although their bits differ.
+const std::pair<float, float> kEqualFloats[] = {
+    {0.0f, -0.0f},
+    {kNaN, -kNaN},
+    {kNaN, std::bit_cast<float>(0x7FC00001u)},  // another payload
+    {kNaN, std::bit_cast<float>(0x7F800001u)},  // signalling
+    {-kNaN, std::bit_cast<float>(0xFFFFFFFFu)},
+};
+
+/// `make` builds a value with the float in component `at` and 1 in every other.
+template <class Value>
+void ExpectEqualValuesToHashEqually(int components, Value (*make)(float, int)) {
+  for (int at = 0; at < components; ++at) {
+    for (const auto& [x, y] : kEqualFloats) {
+      SCOPED_TRACE(testing::Message() << std::hex << std::bit_cast<std::uint32_t>(y) << " at " << at);
+      ASSERT_TRUE(make(x, at).Equals(make(y, at)));
+      EXPECT_EQ(make(x, at).GetHashCode(), make(y, at).GetHashCode());
+    }
+  }
+}
+
+template <class Value>
+Value FromFour(float x, int at) {
+  std::array<float, 4> c{1, 1, 1, 1};
+  c[at] = x;
+  return Value(c[0], c[1], c[2], c[3]);
+}
+
+TEST(FloatValues, EqualValuesHashEqually) {
+  ExpectEqualValuesToHashEqually<Vector2>(2, [](float x, int at) { return at == 0 ? Vector2(x, 1) : Vector2(1, x); });
+  ExpectEqualValuesToHashEqually<Vector3>(3, [](float x, int at) {
+    Vector3 v = Vector3::one();
+    v[at] = x;
+    return v;
+  });
+  ExpectEqualValuesToHashEqually<Vector4>(4, FromFour<Vector4>);
+  ExpectEqualValuesToHashEqually<Quaternion>(4, FromFour<Quaternion>);
+  ExpectEqualValuesToHashEqually<Rect>(4, FromFour<Rect>);
+  ExpectEqualValuesToHashEqually<Color>(4, FromFour<Color>);
+  ExpectEqualValuesToHashEqually<Matrix4x4>(16, [](float x, int at) {
+    Matrix4x4 m = Matrix4x4::identity();
+    m[at] = x;
+    return m;
+  });
+  // Every NaN hashes as the usual quiet one, whose bits are 0x7FC00000.
+  EXPECT_EQ(Color(-kNaN, 0, 0, 0).GetHashCode(), 0x7FC00000);
 }
 
 TEST(Vector, ChecksItsIndex) {
