@@ -62,8 +62,6 @@ ParameterPayloads& FastPayloads() {
   return payloads;
 }
 
-bool CanTravel(const Type& type) { return type.IsSerializable() && !type.IsAbstract(); }
-
 }  // namespace
 
 void NetConvertFast::Init() {
@@ -80,13 +78,13 @@ void NetConvertFast::AddNetworkType(const Type& type) {
 
 void NetConvertFast::AddAssembly(const Reflect::Module& assembly) {
   for (const Type* type : assembly.types) {
-    if (CanTravel(*type)) AddNetworkType(*type);
+    if (!type->IsAbstract()) AddNetworkType(*type);
   }
 }
 
 void NetConvertFast::AddNameSpaceTypes(const Reflect::Module& assembly, std::string_view nameSpace) {
   for (const Type* type : assembly.types) {
-    if (CanTravel(*type) && type->Namespace() == nameSpace) AddNetworkType(*type);
+    if (!type->IsAbstract() && type->Namespace() == nameSpace) AddNetworkType(*type);
   }
 }
 

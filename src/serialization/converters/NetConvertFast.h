@@ -25,7 +25,8 @@ class NetConvertFast : public NetConvertBase {
     AddNetworkType(Reflect::TypeOf<T>());
   }
 
-  /// These two take a module's types in its order, less the abstract ones and those that are not plain data.
+  /// These two take a module's types in its order, less the abstract ones. A type that is not plain data takes its id
+  /// too, so that it keeps the place of those after it; no value of it is ever made from a peer's bytes.
   static void AddAssembly(const Reflect::Module& assembly);
   static void AddNameSpaceTypes(const Reflect::Module& assembly, std::string_view nameSpace);
 

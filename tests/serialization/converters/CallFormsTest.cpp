@@ -239,6 +239,47 @@ TEST_F(ByteIds, BothEndsMustHaveAddedAType) {
   EXPECT_TRUE(log.Has("找不到哈希代码类型:56, "));
 }
 
+/// Shared, and never sent.
+struct Speaker {
+  static void Describe(Reflect::TypeBuilder<Speaker>& type) { type.LiveClass("Test.Speaker"); }
+};
+
+struct Listener {
+  virtual ~Listener() = default;
+  virtual void Hear() = 0;
+  static void Describe(Reflect::TypeBuilder<Listener>& type) { type.LiveClass("Test.Listener"); }
+};
+
+TEST_F(ByteIds, NumberEveryTypeOfAnAssemblyThatIsNotAbstract) {
+  using Ours = Guild<'F'>;
+  const Reflect::Module assembly{"Test",
+                                 {&TypeOf<ChatData>(), &TypeOf<Listener>(), &TypeOf<Speaker>(), &TypeOf<Ours>()}};
+  const auto idOf = [](const Reflect::Type& type) -> int {
+    try {
+      return NetConvertFast::GetTypeHash(type);
+    } catch (const KeyNotFoundError&) {
+      return -1;
+    }
+  };
+
+  NetConvertFast::AddNameSpaceTypes(assembly, "Test");
+  EXPECT_EQ(
+      std::vector({idOf(TypeOf<ChatData>()), idOf(TypeOf<Listener>()), idOf(TypeOf<Speaker>()), idOf(TypeOf<Ours>())}),
+      std::vector({-1, -1, 56, 57}));
+  const Bytes record = NetConvertFast::Serialize(Call("", BoxAll(Ours{.level = 3}, 1)));
+
+  NetConvertFast::Init();
+  NetConvertFast::AddAssembly(assembly);
+  EXPECT_EQ(
+      std::vector({idOf(TypeOf<ChatData>()), idOf(TypeOf<Listener>()), idOf(TypeOf<Speaker>()), idOf(TypeOf<Ours>())}),
+      std::vector({56, -1, 57, 58}));
+
+  // A peer that numbered otherwise names the speaker where it meant its guild: nothing is made of that.
+  const LogCapture log;
+  EXPECT_EQ(NetConvertFast::Deserialize(record).pars, BoxAll(nullptr, 1));
+  EXPECT_TRUE(log.Has("Test.Speaker cannot be created."));
+}
+
 TEST_F(ByteIds, RunOutAt256) {
   Reflect::Module lists;
   for (std::uint8_t id = 39; id < 53; ++id) {
