@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include "serialization/BufferPool.h"
 #include "serialization/Messages.h"
 #include "serialization/NetConvertBinary.h"
 
@@ -125,13 +124,9 @@ void Clone::DeepCopy(const Boxed& source, const Boxed& destination, std::span<co
 }
 
 Boxed Clone::Instance(const Type& type, const Boxed& source) {
-  if (!source) return {};
-  Share::Segment segment = Share::BufferPool::Take();
-  Share::NetConvertBinary::WriteObject(segment, type, source.Peek(), /*recordType=*/false, /*ignore=*/true);
-  segment.Rewind();
-  Boxed copy = Share::NetConvertBinary::ReadObject(segment, type, /*recordType=*/false, /*ignore=*/true);
-  segment.Dispose();
-  return copy;
+  using Share::NetConvertBinary;
+  Share::Segment segment = NetConvertBinary::SerializeView(source.Peek(), /*recordType=*/false, /*ignore=*/true);
+  return NetConvertBinary::DeserializeLast(segment, type, /*recordType=*/false, /*ignore=*/true);
 }
 
 }  // namespace Net

@@ -28,7 +28,9 @@ class Clone {
   /// Fills `destination`. Objects of `types`, and of types derived from them, stay shared as live ones do.
   static void DeepCopy(const Boxed& source, const Boxed& destination, std::span<const Reflect::Type* const> types);
 
-  /// A copy through the object form of `NetConvertBinary`, and so without the members that the form leaves out.
+  /// A copy through the object form of `NetConvertBinary`, and so without the members that the form leaves out. The
+  /// source is written as its own type and read back as `T`. A failure to write is logged, and what was written before
+  /// it is read back; a failure to read is raised.
   template <Reflect::Boxable T>
   [[nodiscard]] static T Instance(const Boxed& source) {
     return Instance(Reflect::kHolder<T>.DeclaredType(), source).template As<T>();

@@ -169,10 +169,11 @@ class NetConvertBinary : public NetConvertBase {
   [[nodiscard]] static Bytes SerializeComplex(const Boxed& value, bool recordType = false, bool ignore = false);
   [[nodiscard]] static Boxed DeserializeComplex(ByteView buffer, bool recordType = false, bool ignore = false);
 
- private:
-  static Segment SerializeView(Reflect::View value, bool recordType, bool ignore);
+  /// As `SerializeObject` and `DeserializeObject`, for a value that is held by its description: it is written as its
+  /// own type, and read as `type`.
+  [[nodiscard]] static Segment SerializeView(Reflect::View value, bool recordType, bool ignore);
   static void SerializeView(Segment& segment, Reflect::View value, bool recordType, bool ignore);
-  static Boxed DeserializeLast(Segment& segment, const Reflect::Type& type, bool recordType, bool ignore);
+  [[nodiscard]] static Boxed DeserializeLast(Segment& segment, const Reflect::Type& type, bool recordType, bool ignore);
 };
 
 }  // namespace Net::Share

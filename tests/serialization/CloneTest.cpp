@@ -3,6 +3,7 @@
 #include "net/protocol/Operation.h"
 #include "serialization/Clone.h"
 #include "serialization/samples/Samples.h"
+#include "support/LogCapture.h"
 
 namespace Net {
 namespace {
@@ -13,6 +14,24 @@ using LoadoutPtr = std::shared_ptr<Loadout>;
 
 struct Camera {
   static void Describe(Reflect::TypeBuilder<Camera>& type) { type.LiveClass("Camera"); }
+};
+
+struct Badge {
+  std::int32_t level = 0;
+  Shop::Rarity rarity = Shop::Rarity::Common;
+  std::int32_t stars = 0;
+
+  static void Describe(Reflect::TypeBuilder<Badge>& type) {
+    type.Class("Badge").Field("level", &Badge::level).Field("rarity", &Badge::rarity).Field("stars", &Badge::stars);
+  }
+};
+
+struct GoldBadge : Badge {
+  std::int32_t gold = 0;
+
+  static void Describe(Reflect::TypeBuilder<GoldBadge>& type) {
+    type.Class("GoldBadge").Base<Badge>().Field("gold", &GoldBadge::gold);
+  }
 };
 
 struct Replay {
@@ -77,6 +96,23 @@ TEST(Clone, InstanceLosesWhatTheBinaryFormLeavesOut) {
   const auto copy = Clone::Instance<Share::Operation>(source);
   source.buffer.reset();
   EXPECT_EQ(Dump(copy), Dump(source));
+}
+
+TEST(Clone, InstanceLogsAFailedWriteAndReadsBackWhatCameBeforeIt) {
+  const Testing::LogCapture log;
+  // A rarity of 300 does not fit the byte of its form, so the stars after it are never written.
+  const auto source = std::make_shared<Badge>(Badge{5, static_cast<Shop::Rarity>(300), 7});
+  const auto copy = Clone::Instance<std::shared_ptr<Badge>>(source);
+  EXPECT_EQ(Dump(copy), Dump(std::make_shared<Badge>(Badge{.level = 5})));
+  EXPECT_TRUE(log.Has("出错 详细信息:The Shop.Rarity 300 does not fit in a byte."));
+}
+
+TEST(Clone, InstanceWritesTheSourceAsItsOwnType) {
+  // Read as the type asked for: the members that the source lacks keep their defaults.
+  const auto copy = Clone::Instance<std::shared_ptr<GoldBadge>>(std::make_shared<Badge>(Badge{.level = 2}));
+  GoldBadge expected;
+  expected.level = 2;
+  EXPECT_EQ(Dump(copy), Dump(std::make_shared<GoldBadge>(expected)));
 }
 
 }  // namespace
