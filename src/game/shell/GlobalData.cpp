@@ -6,6 +6,7 @@
 #include "platform/app/PackageLayout.h"
 #include "platform/base/FloatToInt.h"
 #include "platform/base/Text.h"
+#include "platform/http/Request.h"
 #include "platform/os/File.h"
 #include "platform/os/Folders.h"
 
@@ -55,7 +56,7 @@ const std::string& GlobalData::DownloadedResURL() {
 
 const std::string& GlobalData::DownloadedResURLDirName() {
   if (_DownloadedResURLDirName.empty()) {
-    _DownloadedResURLDirName = DownloadedResURL() + "/" + std::string(TrimStart(_DownloadedResDirName, "/"));
+    _DownloadedResURLDirName = DownloadedResURL() + "/" + Http::EscapePath(TrimStart(_DownloadedResDirName, "/"));
   }
   return _DownloadedResURLDirName;
 }

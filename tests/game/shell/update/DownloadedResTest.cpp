@@ -46,18 +46,23 @@ class ResourceServer {
   void Publish(const std::string& buildId, const Files& assets) {
     std::string entries;
     for (const auto& [path, content] : assets) {
-      Put("v1/vfs_root/" + path, content);
+      Put(InFolder("v1/vfs_root/") + path, content);
       entries += fmt::format(R"({}{{"p": "{}", "h": "{}", "Size": {}, "Other": 1}})", entries.empty() ? "" : ",", path,
                              Codec::ShortMd5(Codec::Md5(AsBytes(content))), content.size());
     }
-    for (const std::string& record : kRecords) Put(record, "{}");
-    Put(kBook, R"({"Files": [)" + entries + "]}");
-    Put(kBuildInfo, "\xEF\xBB\xBF{\"BuildID\": \"" + buildId + "\"}");
+    for (const std::string& record : kRecords) Put(InFolder(record), "{}");
+    Put(InFolder(kBook), R"({"Files": [)" + entries + "]}");
+    Put(InFolder(kBuildInfo), "\xEF\xBB\xBF{\"BuildID\": \"" + buildId + "\"}");
     Configure("1.0");
   }
 
   void Configure(const std::string& version, const std::string& more = {}) {
-    Put(kConfiguration, "[VFS]\nDownloadedResDirName=v1\n[ClientInfo]\nVersions=" + version + "\n" + more);
+    Put(kConfiguration, "[VFS]\nDownloadedResDirName=" + folder + "\n[ClientInfo]\nVersions=" + version + "\n" + more);
+  }
+
+  /// `record`, which names the folder v1, moved into `folder`.
+  [[nodiscard]] std::string InFolder(const std::string& record) const {
+    return record.starts_with("v1/") ? folder + record.substr(2) : record;
   }
 
   void Put(const std::string& path, std::optional<std::string> content) {
@@ -71,6 +76,9 @@ class ResourceServer {
   }
 
   [[nodiscard]] std::string BaseAddress() const { return server_.BaseAddress(); }
+
+  /// The resource folder that the configuration names.
+  std::string folder = "v1";
 
  private:
   void Serve(const httplib::Request& request, httplib::Response& response) {
@@ -169,6 +177,19 @@ TEST_F(Update, FetchesEverythingOnceAndThenOnlyWhatDiffers) {
   EXPECT_EQ(Content("1"), "changed");
   EXPECT_TRUE(Find("News")->IsActive());
   EXPECT_EQ(Find("News")->Get<Host::Text>()->text, "one\ntwo");
+}
+
+TEST_F(Update, ReachesAResourceFolderWhoseNameMustBeEscaped) {
+  for (const std::string folder : {"res 1", "a%20b"}) {
+    SCOPED_TRACE(folder);
+    GlobalData::Instance() = {};
+    GlobalData::Instance().ResourceServerBaseUrl = server_.BaseAddress();
+    server_.folder = folder;
+    server_.Publish(folder, {{"a", folder}});
+    Finish(Start());
+    EXPECT_EQ(Content("a"), folder);
+    EXPECT_THAT(server_.TakeRequests(), Contains(folder + "/vfs_root/a"));
+  }
 }
 
 TEST_F(Update, HandsOverThePackageOfAnotherVersion) {
