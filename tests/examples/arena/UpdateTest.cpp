@@ -85,9 +85,12 @@ TEST_F(ArenaUpdate, FetchesOnlyWhatChangedAndRunsTheNewScript) {
 TEST_F(ArenaUpdate, AClientKilledHalfwayCompletesItAtTheNextStart) {
   stalls_ = true;
   Process killed = StartClient("Ada");
-  const auto assets = folder_ / "Ada/vfs" / App::PlatformName() / App::kAssetsFolder;
-  ASSERT_TRUE(Testing::WaitUntil(
-      [&] { return exists(assets / "scripts/main.lua.unchecked") && exists(assets / "Scenes/Match.scene"); }));
+  const auto package = folder_ / "Ada/vfs" / App::PlatformName();
+  ASSERT_TRUE(Testing::WaitUntil([&] {
+    std::error_code none;
+    return !std::filesystem::is_empty(package / App::kUncheckedFolder, none) && !none &&
+           exists(package / App::kAssetsFolder / "Scenes/Match.scene");
+  }));
   killed.Stop(SIGKILL);
   stalls_ = false;
   TakeFetched();

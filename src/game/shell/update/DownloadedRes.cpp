@@ -151,6 +151,9 @@ Host::Task<> DownloadedRes::DownloadStale(Files files) {
       files, [&](const auto& file) { return !seen.insert(path(file.p).lexically_normal()).second || !IsStale(file); });
   PlanDownloads(0);
   for (const auto& file : files) SumDownloadedResSize += std::clamp<std::int64_t>(file.Size, 0, kMaxFileBytes);
+  // What an earlier run left there can never be checked now.
+  std::error_code ignored;
+  std::filesystem::remove_all(path(GlobalData::Instance().LocalFilePath()) / App::kUncheckedFolder, ignored);
 
   std::vector<Host::Task<>> slots(static_cast<std::size_t>(Host::Application::ProcessorCount()));
   const auto isFree = [](const Host::Task<>& slot) { return !slot || slot.IsDone(); };

@@ -32,7 +32,8 @@ class DownloadedRes final : public Host::Component {
   Host::Task<> DownloadFileAsync(std::string address, std::filesystem::path path, int timeoutSeconds = kNoTimeout,
                                  std::uint8_t retries = kRetries, std::optional<std::string> shortMd5 = {});
 
-  /// One attempt. With `shortMd5`, a file appears at `path` only once it is known to have that hash.
+  /// One attempt. With `shortMd5`, the file arrives in the package's unchecked folder, and moves to `path` once it is
+  /// known to have that hash.
   Host::Task<> DownloadFile(std::string address, std::filesystem::path path, int timeoutSeconds,
                             std::optional<std::string> shortMd5 = {});
 

@@ -2,13 +2,18 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+
+#include "game/shell/GlobalData.h"
 #include "game/shell/update/DownloadErrors.h"
 #include "game/shell/update/DownloadHandlerTolk.h"
 #include "game/shell/update/DownloadedRes.h"
+#include "platform/app/PackageLayout.h"
 #include "platform/base/Text.h"
 #include "platform/codec/crypto/Crypto.h"
 #include "platform/engine/Log.h"
 #include "platform/http/Request.h"
+#include "platform/os/Folders.h"
 
 namespace {
 
@@ -18,10 +23,17 @@ constexpr std::size_t kBufferBytes = 4096;
 constexpr int kNotFound = 404;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+/// A file in the unchecked folder that no other download of this process has had. Main thread.
+path NextUnchecked() {
+  static std::uint64_t arrivals = 0;
+  return path(GlobalData::Instance().LocalFilePath()) / App::kUncheckedFolder / std::to_string(arrivals++);
+}
+
 /// Moves `arrived` to `target` if it has that hash, and deletes it otherwise.
 bool AcceptIfIntact(const path& arrived, const path& target, std::string_view shortMd5) {
   const bool intact = EqualsIgnoreCase(Codec::ShortMd5(Codec::Md5OfFile(arrived)), shortMd5);
   if (intact) {
+    Os::CreateFolder(target.parent_path());
     std::filesystem::rename(arrived, target);
   } else {
     Os::RemoveFile(arrived);
@@ -63,16 +75,18 @@ Host::Task<> DownloadedRes::DownloadFileAsync(std::string address, path path, in
 
 Host::Task<> DownloadedRes::DownloadFile(std::string address, path path, int timeoutSeconds,
                                          std::optional<std::string> shortMd5) {
-  const std::filesystem::path arriving = path.string() + (shortMd5 ? ".unchecked" : "");
+  // Any name beside the target could be another entry's.
+  const std::filesystem::path arriving = shortMd5 ? NextUnchecked() : path;
   Os::RemoveFile(path);
   Os::RemoveFile(arriving);
   const auto onData = [self = Host::Ref<DownloadedRes>(*this)](int bytes) { self->On_ReceiveDataEvent(bytes); };
-  const Http::Request request{.address = address,
-                              .handler = std::make_shared<DownloadHandlerTolk>(arriving, onData, kBufferBytes),
-                              .timeout = std::chrono::seconds(timeoutSeconds)};
+  const auto handler = std::make_shared<DownloadHandlerTolk>(arriving, onData, kBufferBytes);
+  const Http::Request request{.address = address, .handler = handler, .timeout = std::chrono::seconds(timeoutSeconds)};
   const Http::Response response = co_await Http::Get(request);
   if (response.Succeeded() && (!shortMd5 || AcceptIfIntact(arriving, path, *shortMd5))) co_return;
 
+  handler->CloseStream();
+  if (shortMd5) Os::RemoveFile(arriving);  // The next attempt arrives under another name.
   CurrentDownloadedResSize -= response.downloadedBytes;
   if (response.status == kNotFound) throw FileNotFoundError("file not found from web :" + address, address);
   throw DownloadError(response.status, address,

@@ -43,7 +43,9 @@ class ResourceServer {
   /// In place of a file's content: half of a body, then the connection is cut.
   static constexpr const char* kCut = "cut";
 
-  void Publish(const std::string& buildId, const Files& assets) {
+  /// In the book's order, which a map would not keep.
+  template <class Assets = Files>
+  void Publish(const std::string& buildId, const Assets& assets) {
     std::string entries;
     for (const auto& [path, content] : assets) {
       Put(InFolder("v1/vfs_root/") + path, content);
@@ -185,11 +187,26 @@ TEST_F(Update, ReachesAResourceFolderWhoseNameMustBeEscaped) {
     GlobalData::Instance() = {};
     GlobalData::Instance().ResourceServerBaseUrl = server_.BaseAddress();
     server_.folder = folder;
-    server_.Publish(folder, {{"a", folder}});
+    server_.Publish(folder, Files{{"a", folder}});
     Finish(Start());
     EXPECT_EQ(Content("a"), folder);
     EXPECT_THAT(server_.TakeRequests(), Contains(folder + "/vfs_root/a"));
   }
+}
+
+TEST_F(Update, NoEntryCanNameTheFileThatAnotherArrivesIn) {
+  // The first is small, so that it is in place while the second still arrives.
+  const std::vector<std::pair<std::string, std::string>> assets = {{"t.txt.unchecked", "small"},
+                                                                   {"t.txt", std::string(4'000'000, 'x')}};
+  server_.Publish("1", assets);
+  Finish(Start());
+  for (const auto& [path, content] : assets) {
+    ASSERT_TRUE(std::filesystem::exists(Asset(path))) << path;
+    EXPECT_EQ(Content(path), content) << path;
+  }
+  server_.TakeRequests();
+  Finish(Start());
+  EXPECT_THAT(server_.TakeRequests(), ElementsAre(kConfiguration, kBuildInfo));
 }
 
 TEST_F(Update, HandsOverThePackageOfAnotherVersion) {
