@@ -7,6 +7,7 @@
 
 #include "game/shell/Camps.h"
 #include "platform/codec/IniFile.h"
+#include "platform/http/DownloadHandler.h"
 #include "platform/reflect/Describe.h"
 
 /// The game's settings, and what the script needs to know of the running match. Main thread only.
@@ -41,6 +42,9 @@ class GlobalData {
   /// Where that program sets them, `Init` takes these in place of the file's `Ip` and `Port`.
   std::optional<std::string> IpOverride;
   std::optional<std::int32_t> PortOverride;
+  /// In bytes, the longest configuration file, build information, group list, hash book or manifest that the update
+  /// takes; a longer one fails its download. By default, as much as the update reads of such a file.
+  std::int64_t MaxRecordBytes = Http::BufferHandler::kMaxBytes;
 
   // The local player and the running match.
   std::uint8_t LocalPlayerPartID = 0;

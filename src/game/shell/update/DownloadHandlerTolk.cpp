@@ -5,14 +5,18 @@
 #include "platform/os/Folders.h"
 
 DownloadHandlerTolk::DownloadHandlerTolk(const std::filesystem::path& path, std::function<void(int)> receiveDataEvent,
-                                         std::size_t bufferBytes)
-    : DownloadHandler(bufferBytes), _ReceiveDataEvent(std::move(receiveDataEvent)) {
+                                         std::size_t bufferBytes, std::uint64_t maxBytes)
+    : DownloadHandler(bufferBytes), maxBytes_(maxBytes), _ReceiveDataEvent(std::move(receiveDataEvent)) {
   Os::CreateFolder(path.parent_path());
   mStream.emplace(path);
 }
 
 bool DownloadHandlerTolk::ReceiveData(ByteView data) {
   if (data.empty() || !mStream) return false;
+  if (data.size() > maxBytes_ - mReceivedLength) {
+    overflowed_ = true;
+    return false;
+  }
   mStream->WriteAt(static_cast<std::int64_t>(mReceivedLength), data);
   mReceivedLength += data.size();
   if (_ReceiveDataEvent) _ReceiveDataEvent(static_cast<int>(data.size()));

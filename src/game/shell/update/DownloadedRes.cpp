@@ -80,7 +80,8 @@ Host::Task<> DownloadedRes::ReadConfiguration() {
   GlobalData& data = GlobalData::Instance();
   const path local = path(data.LocalFilePath()) / kConfigurationFile;
   _HintTxt->text = "获取配置信息...";
-  co_await DownloadFileAsync(data.DownloadedResURL() + "/" + kConfigurationFile, local);
+  co_await DownloadFileAsync(data.DownloadedResURL() + "/" + kConfigurationFile, local, kNoTimeout, kRetries,
+                             {.maxBytes = data.MaxRecordBytes});
   const std::string text = co_await LoadTextFromStreamingAssetsAsync(local);
   data.Init(text);
 }
@@ -116,7 +117,8 @@ Host::Task<bool> DownloadedRes::IsUpdateConfigAsync() {
     co_return true;
   }
   const path copy = Host::Application::Current().CachePath() / App::kRecordsFolder / kBuildInfoFile;
-  co_await DownloadFileAsync(Address(App::kRecordsFolder, kBuildInfoFile), copy);
+  co_await DownloadFileAsync(Address(App::kRecordsFolder, kBuildInfoFile), copy, kNoTimeout, kRetries,
+                             {.maxBytes = GlobalData::Instance().MaxRecordBytes});
   const BuildInfo server = BuildInfo::Parse(co_await LoadTextFromStreamingAssetsAsync(copy));
   co_return server.BuildID != local.BuildID;
 }
@@ -142,7 +144,8 @@ Host::Task<DownloadedRes::Files> DownloadedRes::ReadHashBooks(VFSConfig config, 
 }
 
 Host::Task<> DownloadedRes::DownloadRecord(std::string name) {
-  return DownloadFileAsync(Address(App::kRecordsFolder, name), LocalPath(App::kRecordsFolder, name));
+  return DownloadFileAsync(Address(App::kRecordsFolder, name), LocalPath(App::kRecordsFolder, name), kNoTimeout,
+                           kRetries, {.maxBytes = GlobalData::Instance().MaxRecordBytes});
 }
 
 Host::Task<> DownloadedRes::DownloadStale(Files files) {
@@ -159,8 +162,10 @@ Host::Task<> DownloadedRes::DownloadStale(Files files) {
   const auto isFree = [](const Host::Task<>& slot) { return !slot || slot.IsDone(); };
   for (const auto& file : files) {
     if (std::ranges::none_of(slots, isFree)) co_await Host::WhenAny(slots);
+    const ExpectedDownload expected{.maxBytes = std::clamp<std::int64_t>(file.Size, 0, kMaxFileBytes),
+                                    .shortMd5 = file.h};
     *std::ranges::find_if(slots, isFree) = DownloadFileAsync(
-        Address(App::kAssetsFolder, file.p), LocalPath(App::kAssetsFolder, file.p), kNoTimeout, kRetries, file.h);
+        Address(App::kAssetsFolder, file.p), LocalPath(App::kAssetsFolder, file.p), kNoTimeout, kRetries, expected);
   }
   std::erase_if(slots, isFree);
   co_await Host::WhenAll(slots);

@@ -2,12 +2,21 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/shell/update/DownloadedResHintUI.h"
 #include "game/shell/update/UpdateRecords.h"
 #include "platform/engine/SceneObject.h"
+
+/// What a downloaded file must be. An attempt whose body goes on past `maxBytes` fails as soon as it does, as one with
+/// another hash fails.
+struct ExpectedDownload {
+  std::int64_t maxBytes = INT64_MAX;
+  /// With it, the file arrives in the package's unchecked folder, and moves to its place once it has this hash.
+  std::optional<std::string> shortMd5;
+};
 
 /// The update screen: brings the configuration, and then the application package or the resources, up to date with the
 /// resource server. Everything here happens on the main thread.
@@ -30,12 +39,11 @@ class DownloadedRes final : public Host::Component {
 
   /// Ends only when the file has arrived: after `retries` more attempts it waits for the user, and then begins again.
   Host::Task<> DownloadFileAsync(std::string address, std::filesystem::path path, int timeoutSeconds = kNoTimeout,
-                                 std::uint8_t retries = kRetries, std::optional<std::string> shortMd5 = {});
+                                 std::uint8_t retries = kRetries, ExpectedDownload expected = {});
 
-  /// One attempt. With `shortMd5`, the file arrives in the package's unchecked folder, and moves to `path` once it is
-  /// known to have that hash.
+  /// One attempt.
   Host::Task<> DownloadFile(std::string address, std::filesystem::path path, int timeoutSeconds,
-                            std::optional<std::string> shortMd5 = {});
+                            ExpectedDownload expected = {});
 
   void On_ReceiveDataEvent(int bytes);
   Host::Routine IEDownloadSpeedUpdate();

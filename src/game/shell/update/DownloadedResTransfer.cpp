@@ -22,6 +22,7 @@ using std::filesystem::path;
 constexpr std::size_t kBufferBytes = 4096;
 constexpr int kNotFound = 404;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr const char* kWrongHash = "The file does not have the hash of its entry.";
 
 /// A file in the unchecked folder that no other download of this process has had. Main thread.
 path NextUnchecked() {
@@ -56,11 +57,11 @@ Host::Task<std::string> DownloadedRes::LoadTextFromStreamingAssetsAsync(path pat
 }
 
 Host::Task<> DownloadedRes::DownloadFileAsync(std::string address, path path, int timeoutSeconds, std::uint8_t retries,
-                                              std::optional<std::string> shortMd5) {
+                                              ExpectedDownload expected) {
   for (int retriesLeft = retries;; --retriesLeft) {
     Host::Log::Info(address);
     try {
-      co_await DownloadFile(address, path, timeoutSeconds, shortMd5);
+      co_await DownloadFile(address, path, timeoutSeconds, expected);
       Host::Log::Info("完成!!!" + address);
       co_return;
     } catch (const std::exception& error) {
@@ -74,23 +75,29 @@ Host::Task<> DownloadedRes::DownloadFileAsync(std::string address, path path, in
 }
 
 Host::Task<> DownloadedRes::DownloadFile(std::string address, path path, int timeoutSeconds,
-                                         std::optional<std::string> shortMd5) {
+                                         ExpectedDownload expected) {
   // Any name beside the target could be another entry's.
-  const std::filesystem::path arriving = shortMd5 ? NextUnchecked() : path;
+  const std::filesystem::path arriving = expected.shortMd5 ? NextUnchecked() : path;
   Os::RemoveFile(path);
   Os::RemoveFile(arriving);
   const auto onData = [self = Host::Ref<DownloadedRes>(*this)](int bytes) { self->On_ReceiveDataEvent(bytes); };
-  const auto handler = std::make_shared<DownloadHandlerTolk>(arriving, onData, kBufferBytes);
+  const auto handler = std::make_shared<DownloadHandlerTolk>(
+      arriving, onData, kBufferBytes, static_cast<std::uint64_t>(std::max<std::int64_t>(expected.maxBytes, 0)));
   const Http::Request request{.address = address, .handler = handler, .timeout = std::chrono::seconds(timeoutSeconds)};
   const Http::Response response = co_await Http::Get(request);
-  if (response.Succeeded() && (!shortMd5 || AcceptIfIntact(arriving, path, *shortMd5))) co_return;
+  if (response.Succeeded() && (!expected.shortMd5 || AcceptIfIntact(arriving, path, *expected.shortMd5))) co_return;
 
   handler->CloseStream();
-  if (shortMd5) Os::RemoveFile(arriving);  // The next attempt arrives under another name.
+  if (expected.shortMd5) Os::RemoveFile(arriving);  // The next attempt arrives under another name.
   CurrentDownloadedResSize -= response.downloadedBytes;
   if (response.status == kNotFound) throw FileNotFoundError("file not found from web :" + address, address);
-  throw DownloadError(response.status, address,
-                      response.Succeeded() ? "The file does not have the hash of its entry." : response.error);
+  std::string reason = response.error;
+  if (handler->Overflowed() && !expected.shortMd5) {
+    reason = fmt::format("The file is longer than {} bytes.", expected.maxBytes);
+  } else if (handler->Overflowed() || response.Succeeded()) {
+    reason = kWrongHash;
+  }
+  throw DownloadError(response.status, address, reason);
 }
 
 void DownloadedRes::On_ReceiveDataEvent(int bytes) {

@@ -38,6 +38,21 @@ TEST(DownloadHandlerTolk, WritesEveryChunkIntoItsFileAndCountsIt) {
   EXPECT_EQ(Content(file), "ABcde");
 }
 
+TEST(DownloadHandlerTolk, RefusesWhatWouldPassItsLimit) {
+  Testing::TestEngine host;
+  const path file = host.folder / "file";
+  std::vector<int> chunks;
+  DownloadHandlerTolk handler(
+      file, [&](int bytes) { chunks.push_back(bytes); }, 4096, 5);
+  EXPECT_TRUE(handler.ReceiveData(AsBytes("abc")));
+  EXPECT_FALSE(handler.Overflowed());
+  EXPECT_FALSE(handler.ReceiveData(AsBytes("def")));
+  EXPECT_TRUE(handler.Overflowed());
+  handler.CloseStream();
+  EXPECT_EQ(Content(file), "abc");
+  EXPECT_THAT(chunks, testing::ElementsAre(3));
+}
+
 /// Fails writes to files past `bytes`, as a full disk does, for as long as it lives.
 class FileSizeLimit {
  public:

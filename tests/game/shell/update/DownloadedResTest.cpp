@@ -42,6 +42,10 @@ class ResourceServer {
  public:
   /// In place of a file's content: half of a body, then the connection is cut.
   static constexpr const char* kCut = "cut";
+  /// In place of a file's content: a body that goes on until the client hangs up.
+  static constexpr const char* kEndless = "endless";
+
+  ~ResourceServer() { stopping_ = true; }
 
   /// In the book's order, which a map would not keep.
   template <class Assets = Files>
@@ -91,6 +95,11 @@ class ResourceServer {
     } else if (*content == kCut) {
       response.set_content_provider(8, "text/plain",
                                     [](auto, auto, auto& sink) { return sink.write("half", 4) && false; });
+    } else if (*content == kEndless) {
+      response.set_chunked_content_provider("text/plain", [this](auto, auto& sink) {
+        const std::string block(4096, 'x');
+        return !stopping_ && sink.write(block.data(), block.size());
+      });
     } else {
       response.set_content(*content, "text/plain");
     }
@@ -99,6 +108,7 @@ class ResourceServer {
   std::mutex mutex_;
   std::map<std::string, std::optional<std::string>> files_;
   std::vector<std::string> requests_;
+  std::atomic<bool> stopping_ = false;
   Testing::WebServer server_{[this](const auto& request, auto& response) { Serve(request, response); }};
 };
 
@@ -271,6 +281,53 @@ TEST_F(Update, OnePressRetriesEveryFailedDownload) {
     Finish(update);
     EXPECT_EQ(Content("0"), error);
     EXPECT_FALSE(Find("Retry")->IsActive());
+  }
+}
+
+TEST_F(Update, StopsABodyThatGoesOnPastItsSize) {
+  constexpr std::int64_t kAssetBytes = 1000;
+  constexpr std::int64_t kRecordBytes = 10'000;
+  GlobalData::Instance().MaxRecordBytes = kRecordBytes;
+  const Files assets = {{"a", std::string(kAssetBytes, 'a')}};
+  // Files come and go while the update runs.
+  const auto largestFile = [&] {
+    std::uintmax_t largest = 0;
+    std::error_code gone;
+    for (std::filesystem::recursive_directory_iterator it(host_.folder.Path(), gone), end; !gone && it != end;
+         it.increment(gone)) {
+      const std::uintmax_t bytes = it->is_regular_file(gone) ? it->file_size(gone) : 0;
+      if (!gone) largest = std::max(largest, bytes);
+      gone.clear();
+    }
+    return static_cast<std::int64_t>(largest);
+  };
+  // The asset first: once it is in place, no later start asks for it again.
+  const struct {
+    const char* endless;
+    std::int64_t limit;
+    std::string error;
+  } cases[] = {{"v1/vfs_root/a", kAssetBytes, "a --> The file does not have the hash of its entry."},
+               {kConfiguration, kRecordBytes, "GlobalData.ini --> The file is longer than 10000 bytes."}};
+  for (const auto& [endless, limit, error] : cases) {
+    SCOPED_TRACE(endless);
+    server_.Publish("1", assets);
+    server_.Put(endless, ResourceServer::kEndless);
+    const Host::Task<> update = Start();
+
+    // Without a limit the body would fill the disk; the wait gives up long before that.
+    std::size_t attempts = 0;
+    ASSERT_TRUE(host_.StepUntil([&] {
+      attempts += std::ranges::count_if(host_.log.TakeErrors(), testing::Matches(HasSubstr(error)));
+      return (attempts == 3 && Find("Retry")->IsActive()) || largestFile() > 4 * kRecordBytes;
+    }));
+    EXPECT_EQ(attempts, 3U);
+    EXPECT_LE(largestFile(), limit);
+    EXPECT_EQ(DownloadedRes::Insance()->CurrentDownloadedResSize, 0);
+
+    server_.Publish("1", assets);
+    Find("Retry/RetryBtn")->Get<Host::Button>()->Click();
+    Finish(update);
+    EXPECT_EQ(Content("a"), assets.at("a"));
   }
 }
 
