@@ -28,7 +28,7 @@ List<Share::OperationList> DecodeFill(ByteView payload) {
 }  // namespace
 
 void ClientBase::ReceiveLoop(const Guarded<std::shared_ptr<Os::Socket>>& source) {
-  Share::Segment buffer = Share::BufferPool::Take(Wire::kMaxDatagramBytes);
+  Share::Segment buffer = Share::BufferPool::Take(Wire::kStreamReadBytes);
   WhileConnected(0ms, [&] {
     const auto socket = Present(source);
     if (!socket->WaitReadable(1ms) || !ReceiveUpdate(*socket, buffer.Buffer())) return;

@@ -79,7 +79,7 @@ void StreamClient::ResolveBuffer(ByteView buffer, bool isTcp) {
   failure.Run([&] { Split(buffer); });
   if (splitter_.IsBroken()) EndStream("The stream cannot be read any further.");
   failure.Rethrow();
-  const bool awaitsMore = splitter_.PendingReads() > 0 && buffer.size() < Wire::kMaxDatagramBytes;
+  const bool awaitsMore = splitter_.PendingReads() > 0 && buffer.size() < Wire::kStreamReadBytes;
   lock.unlock();
   if (awaitsMore) Os::Sleep(1ms);  // Lets more arrive, since a packet may take only so many reads.
 }

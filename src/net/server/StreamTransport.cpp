@@ -9,8 +9,6 @@ namespace {
 using namespace std::chrono_literals;
 using Interest = Os::Poller::Interest;
 
-constexpr std::size_t kReadBytes = 65536;
-
 /// Above every user id, which are the keys of the connections.
 constexpr std::uint64_t kListenerKey = std::uint64_t{1} << 32;
 
@@ -100,7 +98,7 @@ void StreamTransport::RemoveClient(NetPlayer& client) {
 
 void StreamTransport::ProcessReceive() {
   const auto poller = poller_.Get();
-  Bytes buffer(kReadBytes);
+  Bytes buffer(Wire::kStreamReadBytes);
   PassPace pace;
   while (poller && IsRunning()) {
     const auto events = poller->Wait();

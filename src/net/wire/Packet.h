@@ -12,6 +12,10 @@ inline constexpr std::size_t kHeadBytes = 6;
 /// The mixed transport's head ends in a user id.
 inline constexpr std::size_t kMixedHeadBytes = 10;
 inline constexpr std::size_t kMaxDatagramBytes = 65507;
+/// The most that one read of a stream takes, at either end, also serving as a datagram buffer. With the default limits
+/// a packet may take 50 reads after the one that brings its head: at this size they carry a body of 5 MiB, with a
+/// quarter to spare for reads that come short.
+inline constexpr std::size_t kStreamReadBytes = 128 << 10;
 /// The size at which a packet is cut when the link's own limit does not apply.
 inline constexpr std::size_t kLargePacketBytes = 50000;
 

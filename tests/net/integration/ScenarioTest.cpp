@@ -141,6 +141,35 @@ TEST_P(EveryPairing, ASceneRelaysTheSameListsToAllItsPlayers) {
 
 TEST_P(EveryPairing, MessagesOfAnySizeArriveOnceAndInOrder) { ExchangeMessages(*server, Join("Ann")); }
 
+TEST_P(EveryPairing, AStreamCarriesABodyOfTheLargestSizeBothWays) {
+  if (!GetParam().isStream) GTEST_SKIP() << "Only a stream has a largest body.";
+  Guest& guest = Join("Ann");
+  const auto summary = [](ByteView bytes) {
+    return fmt::format("{}:{}", bytes.size(), std::hash<std::string_view>()(AsText(bytes)));
+  };
+  const auto upward = std::make_shared<Testing::Journal>();
+  server->OnRevdBufferHandle.Add([=](Hero&, const RPCModel& model) { upward->Note(summary(model.Payload())); });
+  guest.client->OnRevdBufferHandle.Add([=, &guest](const RPCModel& model) {
+    if (model.cmd == kDataCmd) guest.heard.Note(summary(model.Payload()));
+  });
+
+  const int largest = server->StackBufferSize;
+  ASSERT_EQ(largest, guest.client->StackBufferSize);
+  std::mt19937 random(7);
+  std::vector<std::string> sent;
+  for (const int bodyBytes : {3'400'000, largest - 1, largest}) {
+    Bytes message(static_cast<std::size_t>(bodyBytes) - 6);  // The one record of its packet, after its head.
+    std::ranges::generate(message, [&] { return static_cast<std::uint8_t>(random()); });
+    sent.push_back(summary(message));
+    guest.client->SendRT(kDataCmd, message);
+    server->SendRT(*(*server)[guest.client->UID], kDataCmd, message);
+  }
+  EXPECT_EQ(upward->Take(sent.size()), sent);
+  EXPECT_EQ(guest.heard.Take(sent.size()), sent);
+  EXPECT_FALSE(log.Has("叠包次数过高"));
+  EXPECT_TRUE(guest.IsServed());
+}
+
 TEST_P(EveryPairing, TheLimitsTurnDatagramClientsAway) {
   Join("Ann");
   Guest& bob = AddGuest();

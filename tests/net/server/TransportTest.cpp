@@ -60,14 +60,21 @@ TYPED_TEST(Streams, AStreamMayBeCutAtAnyByte) {
 }
 
 TYPED_TEST(Streams, APacketInTooManyPiecesIsSkippedAndTheNextIsRead) {
-  this->server.StackNumberMax = 2;
-  WirePeer& peer = this->Connect();
-  const Bytes packet = this->Packet(RecordOf(40, Bytes(184)));
-  for (std::size_t at = 0; at < 180; at += 20) this->SendAsOneRead(peer, ByteView(packet).subspan(at, 20));
-  peer.SendBytes(Pack(ByteView(packet).subspan(180), this->Packet(RecordOf(41))));
-  ASSERT_TRUE(peer.Await(NetCmd::ReliableCallbackClear) && peer.Sync());
-  EXPECT_THAT(this->journal.Take(), ElementsAre("41:0"));
-  EXPECT_EQ(this->log.Count("请设置StackNumberMax属性, 叠包次数过高, 叠包数量达到2次以上..."), 1);
+  const int defaultLimit = this->server.StackNumberMax;
+  for (const int limit : {defaultLimit, 2}) {
+    SCOPED_TRACE(limit);
+    this->server.StackNumberMax = limit;
+    WirePeer& peer = this->Connect();
+    // The read of the head and `limit` more are allowed, and the one after them ends the packet.
+    const std::size_t trickled = 20 * static_cast<std::size_t>(limit + 2);
+    const Bytes packet = this->Packet(RecordOf(40, Bytes(trickled)));
+    for (std::size_t at = 0; at < trickled; at += 20) this->SendAsOneRead(peer, ByteView(packet).subspan(at, 20));
+    peer.SendBytes(Pack(ByteView(packet).subspan(trickled), this->Packet(RecordOf(41))));
+    ASSERT_TRUE(peer.Await(NetCmd::ReliableCallbackClear) && peer.Sync());
+    EXPECT_THAT(this->journal.Take(), ElementsAre("41:0"));
+    EXPECT_EQ(this->log.Count(fmt::format("请设置StackNumberMax属性, 叠包次数过高, 叠包数量达到{}次以上...", limit)),
+              1);
+  }
 }
 
 TYPED_TEST(Streams, ABadHeadEndsTheConnectionAndTheHeartbeatRemovesItsPlayer) {
