@@ -40,6 +40,11 @@ struct ServerSettings : Wire::ChannelSettings {
   std::atomic<int> LineUp = 1000;
   std::atomic<int> OnlineLimit = 2000;
 
+  /// Bytes that a client which has not logged in may have waiting, in incomplete reliable frames or in an incomplete
+  /// stream packet. In place of `MaxPendingBytes` and `StackBufferSize` until it logs in; beyond it the client is
+  /// removed.
+  std::atomic<std::int64_t> MaxPendingBytesBeforeLogin = 64 << 10;
+
   /// Milliseconds between heartbeat passes.
   std::atomic<int> HeartInterval = 2000;
 

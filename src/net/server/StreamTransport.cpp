@@ -1,5 +1,7 @@
 #include "net/server/StreamTransport.h"
 
+#include <fmt/core.h>
+
 #include "net/protocol/NetCmd.h"
 #include "net/server/Contain.h"
 
@@ -69,6 +71,12 @@ void StreamTransport::AcceptConnect(Os::Socket& listener) {
 }
 
 void StreamTransport::SetUp(std::shared_ptr<Os::Socket> socket) {
+  if (UnClientNumber() >= LineUp) {
+    // Each would hold a descriptor and a spill file, and no datagram reply reaches a stream client.
+    ++exceededNumber;
+    NDebug::Log(fmt::format("未知客户端排队爆满,阻止连接次数: {}", exceededNumber.load()));
+    return socket->Close();
+  }
   const Os::EndPoint peer = socket->RemoteEndPoint().value();
   const PlayerPtr client = NewClient();
   client->Client = std::move(socket);
@@ -151,9 +159,12 @@ void StreamTransport::DataHandle(NetPlayer& client, ByteView received, bool tcp_
 
 void StreamTransport::BufferHandle(NetPlayer& client, ByteView read) {
   client.Heard();
+  const int maxBodyBytes = client.Login
+                               ? StackBufferSize.load()
+                               : static_cast<int>(std::min<std::int64_t>(StackBufferSize, MaxPendingBytesBeforeLogin));
   Wire::FirstFailure failure;
   failure.Run([&] {
-    client.streamSplitter.Feed(read, {frame, StackBufferSize, StackNumberMax, badHeadText_},
+    client.streamSplitter.Feed(read, {frame, maxBodyBytes, StackNumberMax, badHeadText_},
                                {.check = [&](int index, std::uint8_t code) { return OnCRC(index, code); },
                                 .deliver = [&](ByteView body) { DataHandle(client, body); },
                                 .progress = [&](int done, int total) { InvokeRevdRTProgress(client, done, total); },

@@ -6,7 +6,8 @@
 namespace Net::Server {
 
 /// What the servers that give every player a TCP connection have in common. The connection takes the place of the
-/// reliable channel, a player exists from the moment that it is accepted, and the admission limits do not apply.
+/// reliable channel and a player exists from the moment that it is accepted. Of the admission limits only `LineUp`
+/// applies: a connection beyond it is closed at once.
 class StreamTransport : public virtual ServerCore {
  public:
   /// A peer that falls this far behind in reading loses its connection.

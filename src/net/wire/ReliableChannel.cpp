@@ -25,9 +25,11 @@ void SendReliable(ReliableSender& sender, ModelQueue& models, std::atomic<double
 }
 
 void ReceiveChunk(ReliableReceiver& receiver, ByteView payload, double rtoMs, const ChannelRules& rules,
-                  const ReliableReceiver::Sinks& sinks) {
+                  const ReliableReceiver::Sinks& sinks, std::optional<std::int64_t> maxPendingBytes) {
   receiver.Receive(payload, rules.clock.Now(),
-                   {.mtu = rules.settings.MTU, .rtoMs = rtoMs, .maxPendingBytes = rules.settings.MaxPendingBytes},
+                   {.mtu = rules.settings.MTU,
+                    .rtoMs = rtoMs,
+                    .maxPendingBytes = maxPendingBytes.value_or(rules.settings.MaxPendingBytes)},
                    sinks);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 
 #include "net/wire/BodyWriter.h"
 #include "net/wire/ChannelSettings.h"
@@ -41,8 +42,9 @@ struct SendPassSinks {
 void SendReliable(ReliableSender& sender, ModelQueue& models, std::atomic<double>& rtoMs, const ChannelRules& rules,
                   const SendPassSinks& sinks);
 
-/// Hands the receiving half the payload of a chunk record, on the peer's receiving thread.
+/// Hands the receiving half the payload of a chunk record, on the peer's receiving thread. Without `maxPendingBytes`,
+/// the peer may have the settings' `MaxPendingBytes` waiting.
 void ReceiveChunk(ReliableReceiver& receiver, ByteView payload, double rtoMs, const ChannelRules& rules,
-                  const ReliableReceiver::Sinks& sinks);
+                  const ReliableReceiver::Sinks& sinks, std::optional<std::int64_t> maxPendingBytes = std::nullopt);
 
 }  // namespace Net::Wire

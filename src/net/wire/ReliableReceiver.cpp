@@ -50,7 +50,11 @@ bool ReliableReceiver::Store(const Chunk& chunk, const Rules& rules, ProgressSin
 Share::FrameList* ReliableReceiver::Admit(const Chunk& chunk, const Rules& rules) {
   if (const auto known = frames_.find(chunk.frame); known != frames_.end()) return &known->second;
   // The gaps that delivered frames leave count too, or one frame that is never completed would let the file grow.
-  if (chunk.frame != nextFrame_ && spillEnd_ + Weight(chunk.frameBytes) > rules.maxPendingBytes) return nullptr;
+  const std::int64_t end = spillEnd_ + Weight(chunk.frameBytes);
+  if (chunk.frame == nextFrame_ ? end > rules.maxPendingBytes : end > rules.maxPendingBytes / 2) {
+    isOverBudget_ |= chunk.frame == nextFrame_ || Weight(chunk.frameBytes) > rules.maxPendingBytes;
+    return nullptr;
+  }
 
   Share::FrameList& frame = frames_.try_emplace(chunk.frame, chunk.count).first->second;
   frame.frame = chunk.frame;
@@ -95,6 +99,7 @@ void ReliableReceiver::RequestMissingChunk(TimePoint now, double rtoMs, const Si
 }
 
 void ReliableReceiver::Reset() {
+  isOverBudget_ = false;
   frames_.clear();
   spillEnd_ = 0;
   nextFrame_ = 0;

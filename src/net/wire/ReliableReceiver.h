@@ -19,7 +19,8 @@ class ReliableReceiver {
   struct Rules {
     int mtu;       ///< The sender's as well.
     double rtoMs;  ///< The least time between two requests for chunks of one frame.
-    /// Beyond this much of the spill file, only the next frame to deliver is accepted.
+    /// What the waiting frames may take of the spill file, the next one to deliver included. Frames behind it take at
+    /// most half, so that a next frame of up to the other half always finds room.
     std::int64_t maxPendingBytes = kDefaultMaxPendingBytes;
   };
 
@@ -36,6 +37,10 @@ class ReliableReceiver {
 
   /// Forgets the waiting frames and expects number 0 again.
   void Reset();
+
+  /// A chunk came of a frame that could never be taken: one larger than the limit, or the next frame, for which the
+  /// frames behind it leave no room. Its peer will not get any further and has to be given up.
+  [[nodiscard]] bool IsOverBudget() const { return isOverBudget_; }
 
   /// To be given its path before the first chunk.
   [[nodiscard]] SpillFile& Spill() { return spill_; }
@@ -54,6 +59,7 @@ class ReliableReceiver {
   std::int64_t spillEnd_ = 0;
   std::uint32_t nextFrame_ = 0;
   bool delivering_ = false;
+  bool isOverBudget_ = false;
 };
 
 }  // namespace Net::Wire

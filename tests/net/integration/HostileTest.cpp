@@ -28,6 +28,7 @@ struct Attack {
   const char* name;
   std::vector<Bytes> bodies;
   int acknowledged = 0;  ///< How many of its chunks are sound.
+  bool isRemoved = false;
 };
 
 /// None may get as far as the login that it carries.
@@ -60,9 +61,8 @@ std::vector<Attack> Attacks() {
        {RecordOf(15, Pack(std::uint16_t{0}, std::uint16_t{1}, size + 9, size + 9, 0, login))}},
       {"a short chunk that is not the last", {ChunkOf(0, 0, 2, 1300 + size, login)}},
       {"a chunk that contradicts its frame", {ChunkOf(0, 0, 3, 3900, full), ChunkOf(0, 1, 2, 1300 + size, login)}, 1},
-      {"more than a peer may have pending",
-       {ChunkOf(1, 0, 10000, 13'000'000, full), ChunkOf(2, 0, 10000, 13'000'000, full)},
-       1},
+      {"more than a stranger may have pending", {ChunkOf(1, 0, 20, 26'000, full), ChunkOf(2, 0, 20, 26'000, full)}, 1},
+      {"a frame larger than a stranger may have pending", {ChunkOf(0, 0, 10000, 13'000'000, full)}, 0, true},
       {"a call to the player before the login", {CallOf(NetCmd::EntityRpc, "Train", 99)}},
   };
 }
@@ -77,6 +77,11 @@ TEST_P(EveryPairing, HostilePacketsGetNobodyInAndHarmNobody) {
     SCOPED_TRACE(attack.name);
     WirePeer mallory = Connect(GetParam(), server->Port);
     for (const Bytes& body : attack.bodies) mallory.Send(body);
+    if (attack.isRemoved) {
+      EXPECT_TRUE(WaitUntil([&] { return log.Has("待收的可靠数据超出限制") && server->AllClients.Count() == 1; }));
+      ASSERT_TRUE(ann.IsServed());
+      continue;
+    }
     ASSERT_TRUE(mallory.Sync());
     EXPECT_EQ(mallory.CountWaiting(NetCmd::ReliableCallback), attack.acknowledged);
     EXPECT_EQ(server->OnlinePlayers(), 1);

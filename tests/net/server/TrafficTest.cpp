@@ -102,6 +102,24 @@ TEST_F(Dispatch, ReassemblesAFrameInASpillFileThatGoesWithThePlayer) {
   EXPECT_TRUE(WaitUntil([&] { return SpillFiles() == 0; }));
 }
 
+TEST_F(Dispatch, APeerThatHasNotLoggedInMayHaveOnlyALittleWaiting) {
+  server.MTU = 1000;
+  WirePeer& player = Join();
+  WirePeer& stranger = peers.emplace_back(server.Port);
+  // The first frame, declaring more than a stranger may have waiting, though far less than a player may.
+  const auto count = static_cast<std::uint16_t>(server.MaxPendingBytesBeforeLogin / 1000 + 1);
+  const Bytes chunk = ChunkOf(0, 0, count, count * 1000, Bytes(1000));
+  stranger.Send(chunk);
+  EXPECT_TRUE(WaitUntil([&] { return log.Has("[10001]待收的可靠数据超出限制(65536字节), 强制下线!"); }));
+  EXPECT_EQ(server.AllClients.Count(), 1);
+  EXPECT_FALSE(std::filesystem::exists(folder / "reliable/Orvex-10001.stream"));
+
+  player.Send(chunk);
+  EXPECT_EQ(player.AwaitPayload(NetCmd::ReliableCallback), Pack(0, std::uint16_t{0}));
+  EXPECT_TRUE(player.Sync());
+  EXPECT_EQ(server.AllClients.Count(), 1);
+}
+
 class Sending : public ServerTest<> {};
 
 TEST_F(Sending, EachFormQueuesItsCommandOnItsChannel) {

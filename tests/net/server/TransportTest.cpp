@@ -154,6 +154,29 @@ TYPED_TEST(Streams, ASilentPlayerIsProbedButStaysAndNoLimitApplies) {
   EXPECT_EQ(this->log.Count("被强制下线!"), 2);
 }
 
+TYPED_TEST(Streams, StrangersAreFewAndMaySendOnlyALittle) {
+  this->server.LineUp = 2;
+  WirePeer& player = this->Connect();
+  const std::size_t headBytes = this->kIsMixed ? 10 : 6;
+  WirePeer& stranger = this->peers.emplace_back(this->server.Port, SocketKind::Tcp, headBytes);
+  this->peers.emplace_back(this->server.Port, SocketKind::Tcp, headBytes);
+  ASSERT_TRUE(WaitUntil([&] { return this->server.UnClientNumber() == 2; }));
+  WirePeer& turnedAway = this->peers.emplace_back(this->server.Port, SocketKind::Tcp, headBytes);
+  EXPECT_FALSE(turnedAway.Await(NetCmd::Identify));
+  EXPECT_EQ(this->log.Count("未知客户端排队爆满,阻止连接次数: 1"), 1);
+  EXPECT_EQ(this->server.AllClients.Count(), 3);
+
+  // A body that a player may send, but more than a stranger may have waiting.
+  const Bytes packet = this->Packet(RecordOf(40, Bytes(this->server.MaxPendingBytesBeforeLogin)));
+  ASSERT_TRUE(stranger.Await(NetCmd::Identify));
+  stranger.SendBytes(packet);
+  EXPECT_FALSE(stranger.Await(NetCmd::Identify)) << "the stream ends";
+  EXPECT_FALSE(stranger.socket.Connected());
+  player.SendBytes(packet);
+  ASSERT_TRUE(player.Sync());
+  EXPECT_THAT(this->journal.Take(), ElementsAre("40:65536"));
+}
+
 class MixedDatagrams : public Streams<Mixed> {
  protected:
   WirePeer& Datagrams(const WirePeer& connected, const char* from = "127.0.0.1") {

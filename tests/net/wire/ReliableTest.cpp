@@ -15,6 +15,7 @@ using Share::NetCmd;
 using testing::ElementsAre;
 using Testing::Hex;
 using testing::IsEmpty;
+using testing::Not;
 using Testing::ToHex;
 
 class ReliableChannel : public testing::TestWithParam<Testing::Link> {};
@@ -297,6 +298,28 @@ TEST_F(Receiver, AboveItsLimitTakesOnlyTheNextFrame) {
   Feed(0, 0, "abc");
   EXPECT_EQ(delivered.size(), waiting + 1);
   EXPECT_THAT(Feed(1000, 0, "x"), testing::Not(IsEmpty())) << "delivery makes room again";
+}
+
+TEST_F(Receiver, CountsTheNextFrameAgainstItsLimitToo) {
+  maxPendingBytes = 2'000;
+  const auto chunk = [](std::uint32_t frame, std::uint16_t count) {
+    return Payload({frame, 0, count, count * kTinyMtu, AsBytes("xx")});
+  };
+  // The next frame, declaring more than the whole limit: no chunk of it is taken, and the peer has to go.
+  EXPECT_THAT(Feed(chunk(0, 65535)), IsEmpty());
+  EXPECT_TRUE(receiver.IsOverBudget());
+  EXPECT_EQ(receiver.FramesWaiting(), 0u);
+
+  receiver.Reset();
+  EXPECT_FALSE(receiver.IsOverBudget());
+  // Later frames take at most half, so that a next frame of up to half the limit always finds room.
+  std::uint32_t later = 1;
+  while (!Feed(chunk(later, 100)).empty()) ++later;
+  EXPECT_FALSE(receiver.IsOverBudget()) << "a later frame waits for room";
+  EXPECT_EQ(later, 2u) << "712 of 2000 bytes per frame";
+  EXPECT_THAT(Feed(chunk(0, 250)), Not(IsEmpty()));
+  EXPECT_THAT(Feed(chunk(2, 1)), IsEmpty()) << "the next frame's room counts";
+  EXPECT_FALSE(receiver.IsOverBudget());
 }
 
 TEST_F(Receiver, AFrameThatIsNeverDeliveredDoesNotLetTheFileGrow) {
