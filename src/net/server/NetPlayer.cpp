@@ -17,7 +17,10 @@ void LogFullQueue(const NetPlayer& client) {
 NetPlayer::NetPlayer(std::shared_ptr<Os::Socket> client)
     : Client(std::move(client)), RemotePoint(Client ? Client->RemoteEndPoint() : std::nullopt) {}
 
-NetPlayer::~NetPlayer() { NetPlayer::Dispose(); }
+NetPlayer::~NetPlayer() {
+  NetPlayer::Dispose();
+  if (held_) held_->Add(-static_cast<std::int64_t>(relayedBytes_.exchange(0)));
+}
 
 void Describe(Reflect::TypeBuilder<NetPlayer>& type) { type.LiveClass("Net.Server.NetPlayer"); }
 
@@ -65,7 +68,20 @@ bool NetPlayer::ReserveRelay(std::size_t bytes, std::int64_t limitBytes) {
     return false;
   }
   relayedBytes_ += bytes;
+  if (held_) held_->Add(static_cast<std::int64_t>(bytes));
   return true;
+}
+
+void NetPlayer::ReleaseRelayed() {
+  const std::size_t released = relayedBytes_.exchange(0, std::memory_order_relaxed);
+  if (held_ && released > 0) held_->Add(-static_cast<std::int64_t>(released));
+}
+
+std::int64_t NetPlayer::CountSpill() {
+  const auto spilled = reliableReceiver.SpillBytes() + static_cast<std::int64_t>(streamSplitter.PendingBytes());
+  const std::int64_t growth = spilled - countedSpillBytes_.exchange(spilled);
+  if (held_ && growth != 0) held_->Add(growth);
+  return growth;
 }
 
 void NetPlayer::ScheduleSend() {
@@ -148,6 +164,7 @@ void NetPlayer::Receive(FunctionRef<void()> work) {
 }
 
 void NetPlayer::DropReceived() {
+  if (held_) held_->Add(-countedSpillBytes_.exchange(0));
   reliableReceiver.Reset();
   reliableReceiver.Spill().Remove();
   streamSplitter.Reset();

@@ -162,12 +162,25 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   friend class SceneDirectory;
   friend class SendSchedule;
   friend class ServerCore;
+  friend class StreamTransport;
 
   /// Runs `work` on the receive state, unless the player is disposed. A disposal meanwhile leaves that state for the
   /// end of this call to drop, so that neither has to wait for the other.
   void Receive(FunctionRef<void()> work);
   void DropReceived();
   void ScheduleSend();
+
+  /// Forgets the relayed bytes, which a send pass has taken on.
+  void ReleaseRelayed();
+
+  /// Brings the server's count of what the player holds up to date with its spill files, on the receive worker. Returns
+  /// the growth since the last call.
+  std::int64_t CountSpill();
+
+  /// What the player holds of the server, in bytes: its spill files as last counted, and what waits to be sent to it.
+  [[nodiscard]] std::int64_t HoldingBytes() const {
+    return countedSpillBytes_ + static_cast<std::int64_t>(relayedBytes_ + streamOutbox.UnsentBytes());
+  }
 
   /// Counts a payload that a peer has asked to be passed on to this player. False, with an error in the log, when that
   /// would leave more than `limitBytes` waiting; a player with nothing waiting takes any.
@@ -181,6 +194,8 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
 
   std::mutex stateMutex_;
   bool isReceiving_ = false;
+  HeldBytesPtr held_;                                // Set at admission.
+  std::atomic<std::int64_t> countedSpillBytes_ = 0;  // Written by the receive state only.
   std::shared_ptr<const Bytes> addressBuffer_;
 
   // The roster's: where the player stands, and the keys that it is listed under.

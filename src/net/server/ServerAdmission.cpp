@@ -113,6 +113,8 @@ ServerCore::PlayerPtr ServerCore::NewClient() {
   player->revdDataBeProcessed = revdDataBeProcesseds_[pair];
   player->sendDataBeProcessed = sendDataBeProcesseds_[pair];
   player->host_ = this;
+  player->held_ = heldBytes_;
+  player->streamOutbox.CountIn(heldBytes_);
   if (player->varSyncInfos.Count() > 0) WatchVariables(*player);
   return player;
 }
@@ -139,6 +141,15 @@ void ServerCore::QueueReceived(PlayerPtr client, ByteView bytes, bool tcp_udp) {
   segment.Write(bytes);
   const std::size_t weight = segment.ToBytes().size();
   queue->Enqueue({std::move(client), std::move(segment), 0, count, tcp_udp}, weight);
+}
+
+bool ServerCore::HoldsTooMuchOfAll(const NetPlayer& client) const {
+  const std::int64_t budget = MaxPendingBytesInAll;
+  if (heldBytes_->Total() <= budget) return false;
+  // Those that hold little are not the cause, and may go on.
+  if (client.HoldingBytes() < budget / std::max(1, roster_.allClients.Count())) return false;
+  NDebug::LogError(fmt::format("[{0}]所有客户端的待处理数据超出总限制({1}字节), 强制下线!", client.UserID, budget));
+  return true;
 }
 
 void ServerCore::LogConnection(const NetPlayer& client) {

@@ -61,6 +61,8 @@ class ServerCore : public ServerSettings,
 
   [[nodiscard]] int OnlinePlayers() const { return roster_.OnlineCount(); }
   [[nodiscard]] int UnClientNumber() const { return roster_.WaitingCount(); }
+  /// What all clients hold together, as `MaxPendingBytesInAll` counts it.
+  [[nodiscard]] std::int64_t PendingBytesInAll() const { return heldBytes_->Total(); }
   [[nodiscard]] std::vector<std::string> ThreadNames() const { return threads.Keys(); }
   [[nodiscard]] virtual bool IsOnline(const std::string& playerID) const;
 
@@ -208,6 +210,10 @@ class ServerCore : public ServerSettings,
   [[nodiscard]] const SceneDirectory& GetDirectory() const { return scenes_; }
 
   static void LogConnection(const NetPlayer& client);
+
+  /// True, with the reason in the log, when all clients together hold more than `MaxPendingBytesInAll` and `client`
+  /// holds at least its share.
+  [[nodiscard]] bool HoldsTooMuchOfAll(const NetPlayer& client) const;
   void RouteOperations(NetPlayer& client, const Share::OperationList& list);
 
  private:
@@ -237,6 +243,7 @@ class ServerCore : public ServerSettings,
   void WriteDatagrams(Os::Socket& socket, std::span<const Os::Datagram> datagrams);
 
   Roster roster_;
+  const HeldBytesPtr heldBytes_ = std::make_shared<HeldBytes>();
   SceneDirectory scenes_;
   ParallelPass scenePass_;
   SendSchedule schedule_;

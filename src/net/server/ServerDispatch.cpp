@@ -168,8 +168,11 @@ void ServerCore::ReceiveChunk(NetPlayer& client, ByteView payload) {
                       .progress = [&](int done, int total) { InvokeRevdRTProgress(client, done, total); },
                       .deliver = [&](ByteView body) { ReliableTransportComplete(client, body); }},
                      maxPendingBytes);
+  const bool hasGrown = client.CountSpill() > 0;
   if (client.reliableReceiver.IsOverBudget()) {
     NDebug::LogError(fmt::format("[{0}]待收的可靠数据超出限制({1}字节), 强制下线!", client.UserID, maxPendingBytes));
+    RemoveClient(client);
+  } else if (hasGrown && HoldsTooMuchOfAll(client)) {
     RemoveClient(client);
   }
 }

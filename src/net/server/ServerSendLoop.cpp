@@ -51,7 +51,7 @@ void ServerCore::PlanNextVisit(NetPlayer& client) {
   if (client.udpRPCModels.Count() > 0 || (hasReliable && client.reliableSender.MayAddFrame(Seqencing))) {
     schedule_.Add(client);
   } else if (!hasReliable) {
-    client.relayedBytes_.store(0, std::memory_order_relaxed);
+    client.ReleaseRelayed();
   }
   schedule_.AddAt(client.reliableSender.NextDue(), client);
 }

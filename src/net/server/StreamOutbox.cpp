@@ -11,7 +11,7 @@ void StreamOutbox::Append(Packet packet) {
 
 void StreamOutbox::Flush(Os::Socket& socket, const Sinks& sinks) {
   for (const Packet& lost : WriteOrGiveUp(socket, sinks)) {
-    unsentBytes_ -= lost.bytes.size();
+    Release(lost.bytes.size());
     sinks.failed(lost);
   }
 }
@@ -39,7 +39,7 @@ bool StreamOutbox::WriteFront(Os::Socket& socket, const Sinks& sinks) {
   writtenBytes_ += socket.Send(ByteView(bytes).subspan(writtenBytes_));
   if (writtenBytes_ < bytes.size()) return false;
   sinks.sent(bytes.size());
-  unsentBytes_ -= std::exchange(writtenBytes_, 0);
+  Release(std::exchange(writtenBytes_, 0));
   return true;
 }
 

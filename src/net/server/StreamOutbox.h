@@ -4,6 +4,7 @@
 #include <list>
 #include <mutex>
 
+#include "net/server/HeldBytes.h"
 #include "platform/base/FunctionRef.h"
 #include "platform/os/Socket.h"
 
@@ -25,9 +26,20 @@ class StreamOutbox {
     FunctionRef<void(const Packet&)> failed;  ///< For each packet that is lost with the connection.
   };
 
+  StreamOutbox() = default;
+  StreamOutbox(const StreamOutbox&) = delete;
+  StreamOutbox& operator=(const StreamOutbox&) = delete;
+  ~StreamOutbox() { Release(unsentBytes_); }
+
+  /// Counts `UnsentBytes` in `held` as well. Before the first packet.
+  void CountIn(HeldBytesPtr held) { held_ = std::move(held); }
+
   /// Announces a packet that will be appended, so that it counts in `UnsentBytes` while it waits for its worker.
-  void Expect(std::size_t bytes) { unsentBytes_ += bytes; }
-  void Withdraw(std::size_t bytes) { unsentBytes_ -= bytes; }
+  void Expect(std::size_t bytes) {
+    unsentBytes_ += bytes;
+    if (held_) held_->Add(static_cast<std::int64_t>(bytes));
+  }
+  void Withdraw(std::size_t bytes) { Release(bytes); }
   [[nodiscard]] std::size_t UnsentBytes() const { return unsentBytes_; }
 
   void Append(Packet packet);
@@ -39,6 +51,10 @@ class StreamOutbox {
   void Report(FunctionRef<void(bool isBlocked)> blocked);
 
  private:
+  void Release(std::size_t bytes) {
+    unsentBytes_ -= bytes;
+    if (held_) held_->Add(-static_cast<std::int64_t>(bytes));
+  }
   [[nodiscard]] bool WriteFront(Os::Socket& socket, const Sinks& sinks);
   [[nodiscard]] std::list<Packet> WriteOrGiveUp(Os::Socket& socket, const Sinks& sinks);
 
@@ -47,6 +63,7 @@ class StreamOutbox {
   std::size_t writtenBytes_ = 0;  // Of the front packet.
   bool isBlocked_ = false;
   std::atomic<std::size_t> unsentBytes_ = 0;
+  HeldBytesPtr held_;
 };
 
 }  // namespace Net::Server

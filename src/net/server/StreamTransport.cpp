@@ -171,6 +171,7 @@ void StreamTransport::BufferHandle(NetPlayer& client, ByteView read) {
                                 .skipped = [&] { SendRT(client, Share::NetCmd::ReliableCallbackClear, Bytes()); }});
   });
   if (client.streamSplitter.IsBroken()) client.Client->Close();
+  if (client.CountSpill() > 0 && HoldsTooMuchOfAll(client)) RemoveClient(client);
   failure.Rethrow();
 }
 
@@ -193,6 +194,11 @@ void StreamTransport::SendByteData(NetPlayer& client, Bytes buffer, bool reliabl
   if (client.streamOutbox.UnsentBytes() > MaxUnsentBytes) {
     // The stream promises everything in order, so it ends rather than going on with a gap.
     NDebug::LogError("发送缓冲列表已经超出限制!");
+    client.Client->Close();
+    return RaiseSendError(client, buffer, reliable);
+  }
+  if (HoldsTooMuchOfAll(client)) {
+    // What it holds goes with the player, once the heartbeat pass finds the connection closed.
     client.Client->Close();
     return RaiseSendError(client, buffer, reliable);
   }

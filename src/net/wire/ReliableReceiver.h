@@ -46,6 +46,8 @@ class ReliableReceiver {
   [[nodiscard]] SpillFile& Spill() { return spill_; }
   [[nodiscard]] std::uint32_t NextFrame() const { return nextFrame_; }
   [[nodiscard]] std::size_t FramesWaiting() const { return frames_.size(); }
+  /// What the waiting frames take of the spill file, with the gaps between them.
+  [[nodiscard]] std::int64_t SpillBytes() const { return spillEnd_; }
 
  private:
   [[nodiscard]] bool Store(const Chunk& chunk, const Rules& rules, ProgressSink progress);

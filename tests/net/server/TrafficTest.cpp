@@ -120,6 +120,21 @@ TEST_F(Dispatch, APeerThatHasNotLoggedInMayHaveOnlyALittleWaiting) {
   EXPECT_EQ(server.AllClients.Count(), 1);
 }
 
+TEST_F(Dispatch, PlayersThatSpillTooMuchTogetherAreRemovedOneByOne) {
+  server.MTU = 1000;
+  server.MaxPendingBytesInAll = 4 << 20;
+  std::vector<WirePeer*> players = {&Join(), &Join(), &Join()};
+  // Each the first chunk of a frame that a player may have waiting, of which the server can take two.
+  for (WirePeer* player : players) player->Send(ChunkOf(0, 0, 2000, 2'000'000, Bytes(1000)));
+  EXPECT_TRUE(WaitUntil([&] { return log.Has("所有客户端的待处理数据超出总限制(4194304字节), 强制下线!"); }));
+  EXPECT_EQ(log.Count("超出总限制"), 1);
+  EXPECT_EQ(server.AllClients.Count(), 2);
+  EXPECT_TRUE(players[0]->Sync() && players[1]->Sync());
+  EXPECT_EQ(server.PendingBytesInAll(), 2 * (2'000'000 + 512));
+  server.Close();
+  EXPECT_EQ(server.PendingBytesInAll(), 0);
+}
+
 class Sending : public ServerTest<> {};
 
 TEST_F(Sending, EachFormQueuesItsCommandOnItsChannel) {

@@ -113,6 +113,31 @@ TYPED_TEST(Streams, APeerThatStopsReadingIsCutOffAndStallsNobody) {
   this->server.Close();
 }
 
+TYPED_TEST(Streams, PeersThatStopReadingAreCutOffOnceAllTogetherHoldTooMuch) {
+  this->server.MaxPendingBytesInAll = 4 << 20;
+  std::vector<std::shared_ptr<NetPlayer>> deaf;
+  for (int count = 0; count < 3; ++count) {
+    deaf.push_back(this->PlayerOf(this->Connect()));
+    deaf.back()->Client->SetSendBufferBytes(65536);
+  }
+  WirePeer& healthy = this->Connect();
+  const auto isAnyConnected = [&] {
+    return std::ranges::any_of(deaf, [](auto& player) { return player->Client->Connected(); });
+  };
+  for (int round = 0; round < 1000 && isAnyConnected(); ++round) {
+    for (const auto& player : deaf) this->server.SendRT(*player, 40, Bytes(100'000));
+    this->server.SendRT(*this->PlayerOf(healthy), 40, Bytes(100'000));
+    ASSERT_TRUE(healthy.AwaitPayload(40).size() == 100'000 && healthy.Sync());
+  }
+  EXPECT_FALSE(isAnyConnected());
+  EXPECT_EQ(this->log.Count("所有客户端的待处理数据超出总限制(4194304字节), 强制下线!"), 3);
+  EXPECT_FALSE(this->log.Has("发送缓冲列表已经超出限制!"));
+  EXPECT_TRUE(this->PlayerOf(healthy)->Client->Connected());
+  this->server.Close();
+  deaf.clear();
+  EXPECT_EQ(this->server.PendingBytesInAll(), 0);
+}
+
 TYPED_TEST(Streams, WhatTheSystemCannotTakeAtOnceFollowsInOrder) {
   WirePeer& peer = this->Connect();
   const auto player = this->PlayerOf(peer);
