@@ -107,6 +107,7 @@ void ClientBase::RPCDataHandle(const RPCModel& model) {
     case NetCmd::FillFrame:
       return InvokeFillFrame(DecodeFill(payload));
     case NetCmd::Ping:
+      if (!Wire::IsPing(payload)) return;
       return rPCModels.Enqueue(RPCModel(NetCmd::PingCallback, CopyOf(payload), model.kernel));
     case NetCmd::PingCallback:
       return OnPingReply(payload);
@@ -128,9 +129,10 @@ void ClientBase::ReceiveChunk(ByteView payload) {
 }
 
 void ClientBase::TakeIdentity(ByteView payload) {
-  Wire::Identity identity = Wire::ParseIdentity(payload);
-  Identify = std::move(identity.text);
-  UID = identity.uid;  // Last, since this is what others wait for.
+  std::optional<Wire::Identity> identity = Wire::ParseIdentity(payload);
+  if (!identity) return;
+  Identify = std::move(identity->text);
+  UID = identity->uid;  // Last, since this is what others wait for.
 }
 
 void ClientBase::ReceiveVariables(ByteView payload) {

@@ -132,6 +132,7 @@ void ServerCore::RpcDataHandle(NetPlayer& client, const RPCModel& model) {
     case NetCmd::OperationSync:
       return RaiseOperationSync(client, Wire::DecodeLimited([&] { return OnDeserializeOpt(model.Payload()); }));
     case NetCmd::Ping:
+      if (!Wire::IsPing(model.Payload())) return;
       return Send(client, Forwarded(model, NetCmd::PingCallback));
     case NetCmd::PingCallback:
       return ReceivePingAnswer(client, model.Payload());
@@ -182,7 +183,8 @@ void ServerCore::InvokeRevdRTProgress(NetPlayer& client, int currValue, int data
 }
 
 void ServerCore::AnswerPeerRequest(NetPlayer& client, ByteView payload) {
-  const PlayerPtr peer = roster_.uidClients.Find(Wire::ReadField<std::int32_t>(payload, 0));
+  const auto uid = Wire::ReadField<std::int32_t>(payload, 0);
+  const PlayerPtr peer = uid ? roster_.uidClients.Find(*uid) : nullptr;
   const auto point = peer ? peer->RemotePoint.Get() : std::nullopt;
   if (point) SendRT(client, NetCmd::P2P, Wire::PackEndPoint(*point));
 }

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::size_t kLengthBytes = sizeof(std::int32_t);
 
-bool IsEmpty(ByteView slot) { return slot.size() >= kLengthBytes && Wire::ReadField<std::int32_t>(slot, 0) == 0; }
+bool IsEmpty(ByteView slot) { return Wire::ReadField<std::int32_t>(slot, 0) == 0; }
 
 }  // namespace
 
@@ -36,12 +36,12 @@ Bytes SlotFile::ImageOf(std::string_view text) {
 }
 
 std::string_view SlotFile::TextOf(ByteView slot) {
-  if (slot.size() < kLengthBytes) throw FormatError("The slot ends inside its length.");
   const auto length = Wire::ReadField<std::int32_t>(slot, 0);
-  if (length < 0 || std::cmp_greater(length, slot.size() - kLengthBytes)) {
-    throw FormatError(fmt::format("A slot of {} bytes cannot hold a text of {}.", slot.size(), length));
+  if (!length) throw FormatError("The slot ends inside its length.");
+  if (*length < 0 || std::cmp_greater(*length, slot.size() - kLengthBytes)) {
+    throw FormatError(fmt::format("A slot of {} bytes cannot hold a text of {}.", slot.size(), *length));
   }
-  return AsText(slot.subspan(kLengthBytes, static_cast<std::size_t>(length)));
+  return AsText(slot.subspan(kLengthBytes, static_cast<std::size_t>(*length)));
 }
 
 void SlotFile::ReadSlots(FunctionRef<RecordPtr(ByteView)> parse, FunctionRef<bool(const RecordPtr&)> accept) {

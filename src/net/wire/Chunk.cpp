@@ -21,13 +21,15 @@ bool IsConsistent(const Chunk& chunk, int mtu) {
 }  // namespace
 
 std::optional<Chunk> ParseChunk(ByteView payload, int mtu) {
-  if (payload.size() < kChunkHeadBytes) return std::nullopt;
-  const Chunk chunk{.frame = ReadField<std::uint32_t>(payload, 12),
-                    .index = ReadField<std::uint16_t>(payload, 0),
-                    .count = ReadField<std::uint16_t>(payload, 2),
-                    .frameBytes = ReadField<std::int32_t>(payload, 8),
+  const auto head = ReadFields<std::uint16_t, std::uint16_t, std::int32_t, std::int32_t, std::uint32_t>(payload);
+  if (!head) return std::nullopt;
+  const auto [index, count, chunkBytes, frameBytes, frame] = *head;
+  const Chunk chunk{.frame = frame,
+                    .index = index,
+                    .count = count,
+                    .frameBytes = frameBytes,
                     .bytes = payload.subspan(kChunkHeadBytes)};
-  const bool lengthIsTrue = std::cmp_equal(ReadField<std::int32_t>(payload, 4), chunk.bytes.size());
+  const bool lengthIsTrue = std::cmp_equal(chunkBytes, chunk.bytes.size());
   return lengthIsTrue && IsConsistent(chunk, mtu) ? std::optional(chunk) : std::nullopt;
 }
 
@@ -40,8 +42,10 @@ void AppendChunkRecord(Bytes& packet, const Chunk& chunk) {
 
 Bytes PackChunkId(std::uint32_t frame, std::uint16_t index) { return PackFields(frame, index); }
 
-Share::AckQueue ParseChunkId(ByteView payload) {
-  return {ReadField<std::uint32_t>(payload, 0), ReadField<std::uint16_t>(payload, 4)};
+std::optional<Share::AckQueue> ParseChunkId(ByteView payload) {
+  const auto id = ReadFields<std::uint32_t, std::uint16_t>(payload);
+  if (!id) return std::nullopt;
+  return Share::AckQueue{std::get<0>(*id), std::get<1>(*id)};
 }
 
 std::size_t ChunkCount(std::size_t frameBytes, int mtu) {

@@ -8,7 +8,6 @@
 namespace Net::Wire {
 
 inline constexpr std::size_t kChunkHeadBytes = 16;
-inline constexpr std::size_t kChunkIdBytes = 6;
 inline constexpr std::size_t kMaxChunksPerFrame = 65535;
 
 /// One piece of a reliable frame, viewing the datagram that it arrived in.
@@ -28,7 +27,8 @@ void AppendChunkRecord(Bytes& packet, const Chunk& chunk);
 
 /// The payload of an acknowledgement, and of a request for one chunk.
 [[nodiscard]] Bytes PackChunkId(std::uint32_t frame, std::uint16_t index);
-[[nodiscard]] Share::AckQueue ParseChunkId(ByteView payload);
+/// Empty when the payload is cut short.
+[[nodiscard]] std::optional<Share::AckQueue> ParseChunkId(ByteView payload);
 
 [[nodiscard]] std::size_t ChunkCount(std::size_t frameBytes, int mtu);
 

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <concepts>
 #include <cstring>
+#include <optional>
+#include <tuple>
 
 #include "platform/base/Bytes.h"
 
@@ -12,13 +14,22 @@ namespace Net::Wire {
 
 static_assert(std::endian::native == std::endian::little);
 
-/// The caller has checked that the field lies inside `bytes`.
+/// Consecutive fields from `offset`. Empty unless all of them lie inside `bytes`, which a peer may have cut short.
+template <std::integral... T>
+[[nodiscard]] std::optional<std::tuple<T...>> ReadFields(ByteView bytes, std::size_t offset = 0) {
+  if (offset > bytes.size() || bytes.size() - offset < (sizeof(T) + ...)) return std::nullopt;
+  std::tuple<T...> values;
+  std::apply(
+      [&](T&... value) { ((std::memcpy(&value, bytes.data() + offset, sizeof value), offset += sizeof value), ...); },
+      values);
+  return values;
+}
+
+/// Empty unless the field lies inside `bytes`.
 template <std::integral T>
-[[nodiscard]] T ReadField(ByteView bytes, std::size_t offset) {
-  assert(offset + sizeof(T) <= bytes.size());
-  T value;
-  std::memcpy(&value, bytes.data() + offset, sizeof value);
-  return value;
+[[nodiscard]] std::optional<T> ReadField(ByteView bytes, std::size_t offset) {
+  const auto field = ReadFields<T>(bytes, offset);
+  return field ? std::optional<T>(std::get<0>(*field)) : std::nullopt;
 }
 
 template <std::integral T>

@@ -13,11 +13,11 @@ constexpr std::size_t kCompressAboveBytes = 1000;
 }  // namespace
 
 std::optional<PacketHead> ParseHead(ByteView packet, std::size_t headBytes) {
-  if (packet.size() < headBytes) return std::nullopt;
-  return PacketHead{.bodyBytes = ReadField<std::int32_t>(packet, 0),
-                    .checkIndex = packet[4],
-                    .checkByte = packet[5],
-                    .uid = headBytes >= kMixedHeadBytes ? ReadField<std::int32_t>(packet, kHeadBytes) : 0};
+  const auto fields = ReadFields<std::int32_t, std::uint8_t, std::uint8_t>(packet);
+  const auto uid = headBytes >= kMixedHeadBytes ? ReadField<std::int32_t>(packet, kHeadBytes) : std::int32_t{0};
+  if (packet.size() < headBytes || !fields || !uid) return std::nullopt;
+  const auto [bodyBytes, checkIndex, checkByte] = *fields;
+  return PacketHead{.bodyBytes = bodyBytes, .checkIndex = checkIndex, .checkByte = checkByte, .uid = *uid};
 }
 
 std::optional<ByteView> OpenDatagram(ByteView datagram, std::size_t headBytes, CheckPairTest check) {

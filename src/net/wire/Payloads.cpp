@@ -18,11 +18,13 @@ std::int64_t TicksOf(Duration duration) { return std::chrono::duration_cast<Tick
 
 Bytes PackPing(TimePoint now) { return PackFields(TicksOf(now.time_since_epoch())); }
 
+bool IsPing(ByteView payload) { return ReadField<std::int64_t>(payload, 0).has_value(); }
+
 std::optional<double> RoundTripMs(ByteView echo, TimePoint now, Duration limit) {
   const auto sent = ReadField<std::int64_t>(echo, 0);
   const std::int64_t arrived = TicksOf(now.time_since_epoch());
-  if (sent > arrived || sent < arrived - TicksOf(limit)) return std::nullopt;
-  return std::chrono::duration<double, std::milli>(Ticks(arrived - sent)).count();
+  if (!sent || *sent > arrived || *sent < arrived - TicksOf(limit)) return std::nullopt;
+  return std::chrono::duration<double, std::milli>(Ticks(arrived - *sent)).count();
 }
 
 Bytes PackIdentity(const Identity& identity) {
@@ -31,8 +33,10 @@ Bytes PackIdentity(const Identity& identity) {
   return payload;
 }
 
-Identity ParseIdentity(ByteView payload) {
-  return {ReadField<std::int32_t>(payload, 0), ParseText(payload.subspan(sizeof(std::int32_t)))};
+std::optional<Identity> ParseIdentity(ByteView payload) {
+  const auto uid = ReadField<std::int32_t>(payload, 0);
+  if (!uid) return std::nullopt;
+  return Identity{*uid, ParseText(payload.subspan(sizeof(std::int32_t)))};
 }
 
 Bytes PackText(std::string_view text) {
@@ -43,7 +47,9 @@ Bytes PackText(std::string_view text) {
 
 std::string ParseText(ByteView bytes) {
   std::u16string units;
-  for (std::size_t offset = 0; offset + 1 < bytes.size(); offset += 2) units += ReadField<char16_t>(bytes, offset);
+  for (std::size_t offset = 0; offset + 1 < bytes.size(); offset += 2) {
+    units += static_cast<char16_t>(bytes[offset] | bytes[offset + 1] << 8);
+  }
   if (bytes.size() % 2 != 0) units += u'\uFFFD';
   return ToUtf8(units);
 }

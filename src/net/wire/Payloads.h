@@ -7,13 +7,15 @@
 #include "platform/base/Clock.h"
 #include "platform/os/EndPoint.h"
 
-/// The payloads of the protocol's own commands. The parsers take what `ReadBody` hands out, which is long enough.
+/// The payloads of the protocol's own commands. A parser refuses a payload that a peer has cut short.
 namespace Net::Wire {
 
 /// What the retransmission time-out adds to the measured round trip.
 inline constexpr double kRtoMarginMs = 100;
 
 [[nodiscard]] Bytes PackPing(TimePoint now);
+/// Whether `payload` holds a time stamp, so that it may be echoed as it is.
+[[nodiscard]] bool IsPing(ByteView payload);
 
 /// From a ping's echo. Empty when the round trip would be negative or longer than `limit`: the stamp is not ours.
 [[nodiscard]] std::optional<double> RoundTripMs(ByteView echo, TimePoint now, Duration limit);
@@ -24,7 +26,7 @@ struct Identity {
 };
 
 [[nodiscard]] Bytes PackIdentity(const Identity& identity);
-[[nodiscard]] Identity ParseIdentity(ByteView payload);
+[[nodiscard]] std::optional<Identity> ParseIdentity(ByteView payload);
 
 /// UTF-16, low byte first and without a mark: an identity's text, and the answer to a discovery frame.
 [[nodiscard]] Bytes PackText(std::string_view text);

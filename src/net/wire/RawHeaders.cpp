@@ -37,7 +37,8 @@ void WriteBigEndian(std::span<std::uint8_t> packet, Field field, std::size_t val
 }
 
 Os::EndPoint ReadEndPoint(ByteView packet, Field address, Field port) {
-  return {Os::IpAddress::FromLittleEndian(ReadField<std::uint32_t>(packet, address)), ReadBigEndian(packet, port)};
+  const std::uint32_t bits = ReadField<std::uint32_t>(packet, address).value_or(0);  // Inside the checked header.
+  return {Os::IpAddress::FromLittleEndian(bits), ReadBigEndian(packet, port)};
 }
 
 void WriteEndPoint(std::span<std::uint8_t> packet, Field address, Field port, const Os::EndPoint& point) {

@@ -2,7 +2,6 @@
 
 #include "containers/NDebug.h"
 #include "net/protocol/NetCmd.h"
-#include "net/wire/Chunk.h"
 #include "net/wire/Fields.h"
 #include "serialization/UnZipHelper.h"
 
@@ -19,31 +18,10 @@ constexpr int kMaxRecordsPerBody = 65535;
 
 bool IsGzipped(ByteView body) { return body.size() >= 3 && body[0] == 0x1F && body[1] == 0x8B && body[2] == 0x08; }
 
-std::size_t RequiredPayloadBytes(std::uint8_t cmd, End reader) {
-  switch (cmd) {
-    case NetCmd::ReliableTransport:
-      return kChunkHeadBytes;
-    case NetCmd::ReliableCallback:
-    case NetCmd::TakeFrame:
-      return kChunkIdBytes;
-    case NetCmd::TakeFrameList:
-      return sizeof(std::uint32_t);
-    case NetCmd::Ping:
-    case NetCmd::PingCallback:
-      return sizeof(std::int64_t);
-    case NetCmd::Identify:
-      return reader == End::Client ? sizeof(std::int32_t) : 0;
-    case NetCmd::P2P:  // A user id on the way to the server, two compact integers on the way back.
-      return reader == End::Server ? sizeof(std::int32_t) : 2;
-    default:
-      return 0;
-  }
-}
-
-void ReadRecords(ByteView body, End reader, FunctionRef<bool(const Record&)> handle) {
+void ReadRecords(ByteView body, FunctionRef<bool(const Record&)> handle) {
   for (int left = kMaxRecordsPerBody; left > 0; --left) {
     const auto record = ParseRecord(body);
-    if (!record || record->payload.size() < RequiredPayloadBytes(record->cmd, reader) || !handle(*record)) return;
+    if (!record || !handle(*record)) return;
     body = body.subspan(record->WireBytes());
   }
 }
@@ -65,17 +43,16 @@ std::optional<Record> ParseRecord(ByteView body) {
     NDebug::LogError("[忽略]协议出错!");
     return std::nullopt;
   }
-  if (body.size() < kRecordHeadBytes) return std::nullopt;
   const auto length = ReadField<std::int32_t>(body, 2);
-  if (length < 0 || std::cmp_greater(length, body.size() - kRecordHeadBytes)) return std::nullopt;
-  return Record{body[0] == kCallMarker, body[1], body.subspan(kRecordHeadBytes, static_cast<std::size_t>(length))};
+  if (!length || *length < 0 || std::cmp_greater(*length, body.size() - kRecordHeadBytes)) return std::nullopt;
+  return Record{body[0] == kCallMarker, body[1], body.subspan(kRecordHeadBytes, static_cast<std::size_t>(*length))};
 }
 
 void ReadBody(ByteView body, End reader, FunctionRef<bool(const Record&)> handle) {
   if (body.size() < (reader == End::Client ? 3 : kRecordHeadBytes)) return;
-  if (!IsGzipped(body)) return ReadRecords(body, reader, handle);
+  if (!IsGzipped(body)) return ReadRecords(body, handle);
   // A chunk travels alone. Thousands of them, each a gzipped frame, would multiply what one packet unpacks to.
-  ReadRecords(Share::UnZipHelper::Decompress(body), reader,
+  ReadRecords(Share::UnZipHelper::Decompress(body),
               [&](const Record& record) { return handle(record) && record.cmd != NetCmd::ReliableTransport; });
 }
 

@@ -24,12 +24,12 @@ void AppendRecordHead(Bytes& body, bool kernel, std::uint8_t cmd, std::size_t pa
 /// The record that `body` starts with. Empty when it is cut short, or has no marker, which is logged.
 [[nodiscard]] std::optional<Record> ParseRecord(ByteView body);
 
-/// The reader of a body: two commands carry different payloads in the two directions.
+/// The reader of a body.
 enum class End { Client, Server };
 
-/// Hands `handle` each record in turn, until it returns false. A malformed record, or one whose payload is shorter
-/// than its command requires, ends the body. A gzipped body is unpacked first; that throws when it is corrupt or
-/// grows beyond `UnZipHelper::MaxOutputBytes`.
+/// Hands `handle` each record in turn, until it returns false. A malformed record ends the body; whether a payload
+/// suits its command is for the payload's own parser to say. A gzipped body is unpacked first; that throws when it is
+/// corrupt or grows beyond `UnZipHelper::MaxOutputBytes`.
 void ReadBody(ByteView body, End reader, FunctionRef<bool(const Record&)> handle);
 
 }  // namespace Net::Wire

@@ -20,6 +20,13 @@ constexpr std::size_t kSmallFrameChunks = 5;
 /// Twice what a whole frame can earn. More is a flood, and a chunk whose acknowledgement is dropped is sent again.
 constexpr std::size_t kMaxMail = 2 * kMaxChunksPerFrame;
 
+/// The chunk that a piece of feedback names; a request for a whole frame names its first. Empty when it is cut short.
+std::optional<Share::AckQueue> ChunkOf(std::uint8_t cmd, ByteView payload) {
+  if (cmd != NetCmd::TakeFrameList) return ParseChunkId(payload);
+  const auto frame = ReadField<std::uint32_t>(payload, 0);
+  return frame ? std::optional(Share::AckQueue{*frame, 0}) : std::nullopt;
+}
+
 /// The length of as many whole records as fit in `limit` bytes; the first record's, if even that does not.
 std::size_t LeadingRecordBytes(ByteView body, std::size_t limit) {
   if (body.size() <= limit) return body.size();
@@ -72,10 +79,10 @@ void ReliableSender::StoreFrame(ByteView body, int mtu, ByteView head, Seal seal
 }
 
 void ReliableSender::TakeFeedback(std::uint8_t cmd, ByteView payload) {
-  const Share::AckQueue id =
-      cmd == NetCmd::TakeFrameList ? Share::AckQueue(ReadField<std::uint32_t>(payload, 0), 0) : ParseChunkId(payload);
+  const auto id = ChunkOf(cmd, payload);
+  if (!id) return;
   const std::lock_guard lock(mailMutex_);
-  if (mail_.size() < kMaxMail) mail_.push_back({cmd, id.index, id.frame});
+  if (mail_.size() < kMaxMail) mail_.push_back({cmd, id->index, id->frame});
   hasMail_.store(true, std::memory_order_release);
 }
 

@@ -41,7 +41,8 @@ class ReliableSender {
   /// number, and one that is too long for a frame is cut between its records.
   void AddFrame(ByteView body, int mtu, ByteView head, Seal seal);
 
-  /// Notes an acknowledgement or a request to resend, as `ReadBody` hands it out, for the next `ApplyFeedback`.
+  /// Notes an acknowledgement or a request to resend, as `ReadBody` hands it out, for the next `ApplyFeedback`. A
+  /// payload that is cut short is ignored.
   void TakeFeedback(std::uint8_t cmd, ByteView payload);
   void ApplyFeedback(ProgressSink progress);
 

@@ -29,7 +29,12 @@ TEST_F(Dispatch, HostilePacketsDeliverNothingAndTheServerIsStillHeard) {
   const std::size_t usualLimit = Share::UnZipHelper::MaxOutputBytes.exchange(100'000);
   const Bytes bait = RecordOf(40, {66});
   const auto before = [&](const Bytes& bad) { return PacketOf(Pack(bad, bait)); };
-  const std::pair<const char*, Bytes> hostile[] = {
+  struct Hostile {
+    const char* name;
+    Bytes datagram;
+    bool readsOn = false;  ///< Only the bad record is dropped, not the bait behind it.
+  };
+  const Hostile hostile[] = {
       {"empty datagram", {}},
       {"half a head", Hex("07 00 00")},
       {"false length", Pack(PacketOf(bait), '\0')},
@@ -37,12 +42,13 @@ TEST_F(Dispatch, HostilePacketsDeliverNothingAndTheServerIsStillHeard) {
       {"no marker", before(Hex("58 28 00 00 00 00"))},
       {"length -6", before(Hex("4A 28 FA FF FF FF"))},
       {"length beyond the body", before(Hex("4A 28 FF FF FF 7F"))},
-      {"short chunk", before(RecordOf(15, Bytes(15)))},
-      {"short acknowledgement", before(RecordOf(16, Bytes(5)))},
-      {"short identity", before(RecordOf(18, Bytes(3)))},
-      {"short ping reply", before(RecordOf(25, Bytes(7)))},
-      {"short chunk request", before(RecordOf(26, Bytes(5)))},
-      {"short frame request", before(RecordOf(27, Bytes(3)))},
+      {"short chunk", before(RecordOf(15, Bytes(15))), true},
+      {"short acknowledgement", before(RecordOf(16, Bytes(5))), true},
+      {"short identity", before(RecordOf(18, Bytes(3))), true},
+      {"short ping", before(RecordOf(24, Bytes(7))), true},
+      {"short ping reply", before(RecordOf(25, Bytes(7))), true},
+      {"short chunk request", before(RecordOf(26, Bytes(5))), true},
+      {"short frame request", before(RecordOf(27, Bytes(3))), true},
       {"end point cut short", before(RecordOf(28, Hex("08 01")))},
       {"call that is none", before(RecordOf(1, Hex("FF FF FF"), 'D'))},
       {"list that is none", before(RecordOf(19, Hex("12 7F")))},
@@ -57,11 +63,13 @@ TEST_F(Dispatch, HostilePacketsDeliverNothingAndTheServerIsStillHeard) {
       {"ping reply from the past", PacketOf(RecordOf(25, Pack(INT64_MIN)))},
   };
   std::uint8_t row = 0;
-  for (const auto& [name, datagram] : hostile) {
+  for (const auto& [name, datagram, readsOn] : hostile) {
     client.ReceiveBytes(datagram);
     client.Receive(RecordOf(40, {++row}));
     Tick();
-    EXPECT_THAT(std::exchange(received, {}), ElementsAre(Bytes{row})) << name;
+    std::vector<Bytes> expected{Bytes{row}};
+    if (readsOn) expected.insert(expected.begin(), Bytes{66});
+    EXPECT_EQ(std::exchange(received, {}), expected) << name;
     EXPECT_THAT(client.TakePlain(), IsEmpty()) << name;
   }
   Share::UnZipHelper::MaxOutputBytes = usualLimit;

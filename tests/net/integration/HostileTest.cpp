@@ -31,7 +31,7 @@ struct Attack {
   bool isRemoved = false;
 };
 
-/// None may get as far as the login that it carries.
+/// None may get as far as the login that it carries, if any.
 std::vector<Attack> Attacks() {
   const Bytes login = Login();
   const auto size = static_cast<std::int32_t>(login.size());
@@ -43,12 +43,14 @@ std::vector<Attack> Attacks() {
       {"a length one beyond the body", {CopyOf(ByteView(login).first(login.size() - 1))}},
       {"half a record head", {Pack(RecordOf(NetCmd::RevdHeartbeat), 'J', '\50', '\0')}},
       {"no marker", {Pack('X', '\50', 0, login)}},
-      {"a short acknowledgement", {Pack(RecordOf(NetCmd::ReliableCallback, Bytes(5)), login)}},
-      {"a short request for a chunk", {Pack(RecordOf(NetCmd::TakeFrame, Bytes(5)), login)}},
-      {"a short request for a frame", {Pack(RecordOf(NetCmd::TakeFrameList, Bytes(3)), login)}},
-      {"a short ping answer", {Pack(RecordOf(NetCmd::PingCallback, Bytes(7)), login)}},
-      {"a short peer request", {Pack(RecordOf(NetCmd::P2P, Bytes(3)), login)}},
-      {"a short chunk head", {Pack(RecordOf(NetCmd::ReliableTransport, Bytes(15)), login)}},
+      // A record that is whole but cut short is dropped by itself, so these carry no login.
+      {"a short acknowledgement", {RecordOf(NetCmd::ReliableCallback, Bytes(5))}},
+      {"a short request for a chunk", {RecordOf(NetCmd::TakeFrame, Bytes(5))}},
+      {"a short request for a frame", {RecordOf(NetCmd::TakeFrameList, Bytes(3))}},
+      {"a short ping", {RecordOf(NetCmd::Ping, Bytes(7))}},
+      {"a short ping answer", {RecordOf(NetCmd::PingCallback, Bytes(7))}},
+      {"a short peer request", {RecordOf(NetCmd::P2P, Bytes(3))}},
+      {"a short chunk head", {RecordOf(NetCmd::ReliableTransport, Bytes(15))}},
       {"corrupt gzip", {Pack(Bytes{0x1F, 0x8B, 0x08}, login)}},
       {"a call of a million empty parameters, in two kilobytes",
        {Codec::Gzip(Pack(RecordOf(NetCmd::CallRpc, Pack('\0', Repeated({0x0A, 0}, 1'000'000)), 'D'), login))}},

@@ -82,6 +82,24 @@ TEST_F(Dispatch, EchoesAPingAndTellsAPeersEndPoint) {
   EXPECT_EQ(asker.AwaitPayload(NetCmd::P2P), Pack(Bytes{4, 127, 0, 0, 1, 2}, other.socket.LocalEndPoint().port));
 }
 
+TEST_F(Dispatch, DropsEachProtocolRecordThatIsCutShortAndReadsOn) {
+  WirePeer& peer = Join();
+  Bytes records;
+  for (const auto& [cmd, bytes] : {std::pair{NetCmd::ReliableTransport, 15},
+                                   {NetCmd::ReliableCallback, 5},
+                                   {NetCmd::TakeFrame, 5},
+                                   {NetCmd::TakeFrameList, 3},
+                                   {NetCmd::Ping, 7},
+                                   {NetCmd::PingCallback, 7},
+                                   {NetCmd::P2P, 3}}) {
+    records = Pack(records, RecordOf(cmd, Bytes(bytes, 1)));
+  }
+  peer.Send(Pack(records, RecordOf(NetCmd::Ping, Pack(std::int64_t{77}))));
+  EXPECT_EQ(peer.AwaitPayload(NetCmd::PingCallback), Pack(std::int64_t{77}));
+  EXPECT_TRUE(peer.Sync());
+  EXPECT_EQ(peer.CountWaiting(NetCmd::PingCallback), 0);
+}
+
 TEST_F(Dispatch, ReassemblesAFrameInASpillFileThatGoesWithThePlayer) {
   server.MTU = 100;
   server.OnRevdRTProgressHandle.Add(

@@ -69,10 +69,7 @@ TEST(Record, AMalformedRecordEndsTheBody) {
   EXPECT_THAT(CommandsOf(Hex(before + "4A 2A 00")), ElementsAre(40)) << "half a head";
 
   const Testing::LogCapture log;
-  for (const char* bad :
-       {"4B 2A 00 00 00 00", "4A 2A FA FF FF FF", "4A 2A FF FF FF 7F", "4A 2A 07 00 00 00", "4A 0F 01 00 00 00 00",
-        "4A 10 05 00 00 00 00 00 00 00 00", "4A 12 03 00 00 00 00 00 00", "4A 18 00 00 00 00", "4A 19 01 00 00 00 00",
-        "4A 1A 04 00 00 00 00 00 00 00", "4A 1B 03 00 00 00 00 00 00", "4A 1C 01 00 00 00 00"}) {
+  for (const char* bad : {"4B 2A 00 00 00 00", "4A 2A FA FF FF FF", "4A 2A FF FF FF 7F", "4A 2A 07 00 00 00"}) {
     EXPECT_THAT(CommandsOf(Hex(before + bad + after)), ElementsAre(40)) << bad;
   }
   EXPECT_THAT(log.Lines(), ElementsAre("[Error] [忽略]协议出错!"));
@@ -89,12 +86,32 @@ TEST(Record, AGzippedBodyCarriesNoMoreThanASenderCouldHavePacked) {
   EXPECT_THAT(CommandsOf(Share::UnZipHelper::Compress(chunks)), ElementsAre(40, 15));
 }
 
-TEST(Record, TheTwoEndsRequireTheirOwnPayloads) {
-  const Bytes identify = Hex("4A 12 00 00 00 00");
-  const Bytes shortPeerRecord = Hex("4A 1C 02 00 00 00 00 00");
-  EXPECT_THAT(CommandsOf(identify, End::Server), ElementsAre(18));
-  EXPECT_THAT(CommandsOf(shortPeerRecord, End::Client), ElementsAre(28));
-  EXPECT_THAT(CommandsOf(shortPeerRecord, End::Server), ElementsAre());
+TEST(Record, TheServerReadsNoBodyShorterThanARecordHead) {
+  EXPECT_THAT(CommandsOf(Hex("4A 28 00 00 00 00"), End::Server), ElementsAre(40));
+  EXPECT_THAT(CommandsOf(Hex("4A 28 00 00 00"), End::Server), ElementsAre());
+  EXPECT_THAT(CommandsOf(Hex("4A 28 00"), End::Client), ElementsAre());
+}
+
+// A peer chooses every length, so each reader checks its own; none may abort.
+TEST(Payloads, EachReaderRefusesBytesThatAreCutShort) {
+  const Bytes five = Hex("01 02 03 04 05");
+  EXPECT_FALSE(ParseChunkId(five));
+  EXPECT_FALSE(ParseIdentity(Hex("10 27 00")));
+  EXPECT_FALSE(IsPing(Hex("01 02 03 04 05 06 07")));
+  EXPECT_FALSE(RoundTripMs(Hex("01 02 03 04 05 06 07"), TimePoint(1h), 10s));
+  EXPECT_FALSE(ParseChunk(Hex("00 00 01 00 00 00 00 00 01 00 00 00 00 00 00"), kMtu));
+  EXPECT_FALSE(ParseHead(five, kHeadBytes));
+  EXPECT_FALSE(ParseHead(Hex("01 00 00 00 00 0D 10 27 00"), kMixedHeadBytes));
+  EXPECT_FALSE(ReadField<std::int32_t>(five, 2));
+  EXPECT_FALSE(ReadField<std::uint8_t>(five, SIZE_MAX));
+  EXPECT_FALSE((ReadFields<std::uint32_t, std::uint16_t>(five)));
+
+  const Share::AckQueue id = ParseChunkId(Hex("01 02 03 04 05 06")).value();
+  EXPECT_EQ(id.frame, 0x04030201u);
+  EXPECT_EQ(id.index, 0x0605);
+  EXPECT_TRUE(IsPing(PackPing(TimePoint(1h))));
+  EXPECT_EQ(ParseIdentity(Hex("10 27 00 00")).value().uid, 10000);
+  EXPECT_EQ(ParseHead(Hex("01 00 00 00 00 0D 10 27 00 00"), kMixedHeadBytes).value().uid, 10000);
 }
 
 /// How many records each packet of one pass holds.
@@ -157,7 +174,7 @@ TEST(Payloads, ARoundTripMustBeOurOwn) {
 
 TEST(Payloads, IdentitiesAndEndPointsHaveTheirKnownBytes) {
   EXPECT_EQ(ToHex(PackIdentity({10000, "a红"})), "10 27 00 00 61 00 A2 7E");
-  EXPECT_EQ(ParseIdentity(Hex("10 27 00 00 61 00 A2 7E 01")).text, "a红\uFFFD");
+  EXPECT_EQ(ParseIdentity(Hex("10 27 00 00 61 00 A2 7E 01")).value().text, "a红\uFFFD");
 
   const Os::EndPoint point{Os::IpAddress::Loopback(), 6666};
   EXPECT_EQ(ToHex(PackEndPoint(point)), "04 7F 00 00 01 02 0A 1A");

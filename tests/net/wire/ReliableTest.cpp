@@ -111,6 +111,18 @@ TEST_F(Sender, ResendsOnTimeOutAndOnRequestUntilAcknowledged) {
   EXPECT_TRUE(sender.IsIdle());
 }
 
+TEST_F(Sender, IgnoresFeedbackThatIsCutShort) {
+  Add(Bytes(1));
+  EXPECT_THAT(Pass(0ms), ElementsAre("0.0"));
+  const Bytes id = PackChunkId(0, 0);
+  for (const std::uint8_t cmd : {NetCmd::ReliableCallback, NetCmd::TakeFrame, NetCmd::TakeFrameList}) {
+    sender.TakeFeedback(cmd, ByteView(id).first(cmd == NetCmd::TakeFrameList ? 3 : 5));
+  }
+  EXPECT_THAT(Pass(1ms), IsEmpty());
+  EXPECT_THAT(Pass(50ms), ElementsAre("0.0")) << "still unacknowledged";
+  EXPECT_THAT(progress, IsEmpty());
+}
+
 // Were each request to walk the frame, this would take the test past its time limit.
 TEST_F(Sender, AFloodOfRequestsForALargeFrameCostsNoMoreThanOne) {
   sender.AddFrame(Bytes(kMaxChunksPerFrame), /*mtu=*/1, {}, [](Bytes packet) { return packet; });
