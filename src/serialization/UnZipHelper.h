@@ -19,6 +19,8 @@ class UnZipHelper {
 
   /// Raises `FormatError` for anything but a whole gzip stream, and `OverflowError` beyond `MaxOutputBytes`.
   [[nodiscard]] static Bytes Decompress(ByteView data);
+  /// The same with a smaller limit of its own.
+  [[nodiscard]] static Bytes Decompress(ByteView data, std::size_t maxOutputBytes);
 };
 
 }  // namespace Net::Share

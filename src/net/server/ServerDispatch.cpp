@@ -65,7 +65,9 @@ void ServerCore::DataHandle(NetPlayer& client, ByteView body) {
     return IsFixedFrame(record.cmd) && std::exchange(hadFixedFrame, true) ? Wire::Screen::Skip : Wire::Screen::Take;
   };
   const auto decodes = [](std::uint8_t cmd) { return !IsRelayed(cmd); };
-  Wire::ReadModels(body, {Wire::End::Server, screen, decodes, deserialize},
+  std::optional<Wire::BodyBudget> budget;
+  if (!client.Login) budget = {.unpackedBytes = MaxUnpackedBytesBeforeLogin, .items = MaxItemsBeforeLogin};
+  Wire::ReadModels(body, {Wire::End::Server, screen, decodes, deserialize, budget},
                    [&](const RPCModel& model) { DataHandle(client, model); });
 }
 

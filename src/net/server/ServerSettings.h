@@ -54,6 +54,12 @@ struct ServerSettings : Wire::ChannelSettings {
 
   /// Milliseconds between resends under `RTOMode::Fixed`.
   std::atomic<int> RTO = 50;
+
+  /// What one datagram, or completed frame, of a peer that has not logged in may cost to read: the bytes that its body
+  /// may unpack to, and the objects, texts and entries that all its calls together may decode to. Beyond either the
+  /// rest of it is dropped, which is logged once. A player that has logged in is held only to the limits of a record.
+  std::atomic<std::size_t> MaxUnpackedBytesBeforeLogin = 64 << 10;
+  std::atomic<std::size_t> MaxItemsBeforeLogin = 1024;
 };
 
 }  // namespace Net::Server

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 
 #include "net/protocol/RPCModel.h"
 #include "net/wire/Record.h"
@@ -24,11 +25,21 @@ inline std::atomic<std::size_t> MaxItemsPerRecord = 1 << 18;
 /// The model has its own copy of the payload, so it may be kept, queued or posted.
 [[nodiscard]] Share::RPCModel ToModel(const Record& record);
 
-/// Gives `model` the name, mask and parameters of the call in its payload. False when that could not be decoded.
-[[nodiscard]] bool Decode(Share::RPCModel& model, FunctionRef<Share::FuncData(ByteView)> deserialize);
+/// Gives `model` the name, mask and parameters of the call in its payload. False when that could not be decoded; throws
+/// beyond `MaxItemsPerRecord` or `itemsLeft`, from which it takes the items that the call holds.
+[[nodiscard]] bool Decode(Share::RPCModel& model, FunctionRef<Share::FuncData(ByteView)> deserialize,
+                          std::size_t& itemsLeft);
 
 /// What a reader does with a record before it becomes a model.
 enum class Screen { Take, Skip, Stop };
+
+/// What reading one body may cost, beyond the limits of a record.
+struct BodyBudget {
+  /// What a gzipped body may unpack to.
+  std::size_t unpackedBytes;
+  /// The objects, texts and entries that all the calls of the body may decode to.
+  std::size_t items;
+};
 
 /// How one end reads the bodies of a peer.
 struct BodyReading {
@@ -38,10 +49,12 @@ struct BodyReading {
   /// Whether a call record of this command is decoded; one that is not is passed on with its payload as it came.
   FunctionRef<bool(std::uint8_t cmd)> decodes;
   FunctionRef<Share::FuncData(ByteView)> deserialize;
+  /// None for a peer that is trusted with the limits of a record.
+  std::optional<BodyBudget> budget;
 };
 
 /// Hands `handle` each record of `body` as a model, in order, as `ReadBody` finds them. A call that could not be
-/// decoded ends the body.
+/// decoded ends the body; one beyond the budget throws, as does a body that unpacks beyond it.
 void ReadModels(ByteView body, const BodyReading& reading, FunctionRef<void(const Share::RPCModel&)> handle);
 
 /// A raw record to be sent, marked `bigData` if it is that long.

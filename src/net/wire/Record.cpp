@@ -48,11 +48,11 @@ std::optional<Record> ParseRecord(ByteView body) {
   return Record{body[0] == kCallMarker, body[1], body.subspan(kRecordHeadBytes, static_cast<std::size_t>(*length))};
 }
 
-void ReadBody(ByteView body, End reader, FunctionRef<bool(const Record&)> handle) {
+void ReadBody(ByteView body, End reader, FunctionRef<bool(const Record&)> handle, std::size_t maxUnpackedBytes) {
   if (body.size() < (reader == End::Client ? 3 : kRecordHeadBytes)) return;
   if (!IsGzipped(body)) return ReadRecords(body, handle);
   // A chunk travels alone. Thousands of them, each a gzipped frame, would multiply what one packet unpacks to.
-  ReadRecords(Share::UnZipHelper::Decompress(body),
+  ReadRecords(Share::UnZipHelper::Decompress(body, maxUnpackedBytes),
               [&](const Record& record) { return handle(record) && record.cmd != NetCmd::ReliableTransport; });
 }
 

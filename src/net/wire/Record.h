@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/base/Bytes.h"
@@ -29,7 +30,8 @@ enum class End { Client, Server };
 
 /// Hands `handle` each record in turn, until it returns false. A malformed record ends the body; whether a payload
 /// suits its command is for the payload's own parser to say. A gzipped body is unpacked first; that throws when it is
-/// corrupt or grows beyond `UnZipHelper::MaxOutputBytes`.
-void ReadBody(ByteView body, End reader, FunctionRef<bool(const Record&)> handle);
+/// corrupt or grows beyond `maxUnpackedBytes`, and never beyond `UnZipHelper::MaxOutputBytes`.
+void ReadBody(ByteView body, End reader, FunctionRef<bool(const Record&)> handle,
+              std::size_t maxUnpackedBytes = SIZE_MAX);
 
 }  // namespace Net::Wire

@@ -6,8 +6,8 @@
 #include "serialization/Messages.h"
 #include "serialization/converters/CallRecord.h"
 #include "serialization/converters/Data.h"
-#include "serialization/converters/NetConvertOld.h"
 #include "serialization/converters/ParameterPayloads.h"
+#include "serialization/converters/TypeNames.h"
 
 namespace Net::Share {
 namespace {
@@ -36,8 +36,11 @@ Bytes NetConvert::Serialize(const RPCModel& model, ByteView flag) {
 FuncData NetConvert::Deserialize(ByteView buffer, int index, int count) {
   return CallRecord::Read(buffer, index, count, [](ByteView body) {
     std::vector<Boxed> pars;
+    bool logged = false;  // A peer may name a million unknown types in one call.
     for (const Data& data : Codec::Protobuf::Decode<List<Data>>(body)) {
-      pars.push_back(Payloads().Unpack(NetConvertOld::GetTypeAll(data.type), data.buffer));
+      const Reflect::Type* type = TypeNames::Shared().Search(data.type);
+      if (type == nullptr && !std::exchange(logged, true)) LogUnknownName(data.type);
+      pars.push_back(Payloads().Unpack(type, data.buffer));
     }
     return pars;
   });

@@ -29,7 +29,7 @@ class NetConvert : public NetConvertBase {
   [[nodiscard]] static Bytes Serialize(const RPCModel& model, ByteView flag = {});
 
   /// A range that does not lie in `buffer` sets `error`, and bytes that are no call raise one. A parameter of an
-  /// unknown type, or with JSON that cannot be read, is logged and arrives as null.
+  /// unknown type, or with JSON that cannot be read, arrives as null; the first unknown type of a call is logged.
   [[nodiscard]] static FuncData Deserialize(ByteView buffer, int index, int count);
   [[nodiscard]] static FuncData Deserialize(ByteView buffer);
 

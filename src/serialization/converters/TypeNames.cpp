@@ -55,7 +55,7 @@ void TypeNames::Add(const Type& type) {
 
 const Type* TypeNames::Find(std::string_view fullName) {
   const Type* type = Search(fullName);
-  if (type == nullptr) NDebug::LogError(fmt::format("找不到类型:{}, {}", fullName, kAdvice));
+  if (type == nullptr) LogUnknownName(fullName);
   return type;
 }
 
@@ -77,6 +77,10 @@ const Type* TypeNames::Find(std::int32_t hashCode) {
   }
   LogUnknownHash(hashCode);
   return nullptr;
+}
+
+void LogUnknownName(std::string_view fullName) {
+  NDebug::LogError(fmt::format("找不到类型:{}, {}", fullName, kAdvice));
 }
 
 void LogUnknownHash(std::int32_t hashCode) {

@@ -24,10 +24,11 @@ class TypeNames {
   [[nodiscard]] const Reflect::Type* Find(std::string_view fullName);
   [[nodiscard]] const Reflect::Type* Find(std::int32_t hashCode);
 
+  /// Null when there is none, without a log: for a reader that logs once for all the names of a message.
+  [[nodiscard]] const Reflect::Type* Search(std::string_view fullName);
+
  private:
   TypeNames();
-
-  [[nodiscard]] const Reflect::Type* Search(std::string_view fullName);
 
   std::mutex mutex_;
   /// No larger than the registry, which is bounded.
@@ -37,6 +38,7 @@ class TypeNames {
   std::map<std::int32_t, const Reflect::Type*> byHash_;
 };
 
+void LogUnknownName(std::string_view fullName);
 void LogUnknownHash(std::int32_t hashCode);
 
 }  // namespace Net::Share

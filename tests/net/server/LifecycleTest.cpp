@@ -1,6 +1,7 @@
 #include "TestServer.h"
 #include "net/server/NetPort.h"
 #include "net/server/UdpServer.h"
+#include "platform/codec/Gzip.h"
 #include "support/Descriptors.h"
 
 namespace Net::Server {
@@ -9,6 +10,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::ThrowsMessage;
 
 class Lifecycle : public ServerTest<> {};
@@ -150,6 +152,43 @@ TEST_F(Admission, TheRequestThatIsAcceptedLogsInAndGoesNoFurther) {
   EXPECT_EQ(server.Players["Zoë"], server[10000]);
   EXPECT_EQ(server[10000]->Scene()->ToString(), "MainScene0:1/100");
   EXPECT_THROW((void)server[10001], KeyNotFoundError);
+}
+
+/// A call "Login" of `count` parameters, each of no type and no value: two bytes apiece.
+Bytes EmptyParameters(std::uint8_t cmd, int count) {
+  Bytes call = Pack('\1', '\5', std::string_view("Login"));
+  for (int i = 0; i < count; ++i) call.insert(call.end(), {0x0A, 0x00});
+  return RecordOf(cmd, call, 'D');
+}
+
+TEST_F(Admission, AStrangersDatagramIsReadWithinItsOwnBudgetAndLoggedOnce) {
+  server.admits = [&](NetPlayer&, const RPCModel& model) {
+    if (model.cmd != 12) journal.Note(std::to_string(model.pars.size()));
+    return model.cmd == 12;
+  };
+  server.OnRevdBufferHandle.Add(
+      [&](NetPlayer&, const RPCModel& model) { journal.Note(std::to_string(model.pars.size())); });
+  const Bytes flood = Codec::Gzip(EmptyParameters(NetCmd::CallRpc, 262'000));
+  EXPECT_LT(Testing::PacketOf(flood).size(), 600U);
+  WirePeer stranger(Start());
+  ASSERT_TRUE(stranger.Sync());
+  std::size_t logged = log.Lines().size();
+  stranger.Send(flood);
+  ASSERT_TRUE(stranger.Sync());
+  EXPECT_THAT(journal.Take(), IsEmpty());
+  EXPECT_LE(log.Lines().size(), logged + 1);
+
+  stranger.Send(Pack(EmptyParameters(40, 2000), EmptyParameters(40, 1)));
+  stranger.Send(Codec::Gzip(EmptyParameters(40, 10)));
+  ASSERT_TRUE(stranger.Sync());
+  EXPECT_THAT(journal.Take(), ElementsAre("10")) << "the rest of a datagram over its budget is dropped too";
+
+  WirePeer& player = Join();
+  logged = log.Lines().size();
+  player.Send(Codec::Gzip(EmptyParameters(40, 262'000)));
+  ASSERT_TRUE(player.Sync());
+  EXPECT_THAT(journal.Take(), ElementsAre("262000")) << "a player keeps the limits of a record";
+  EXPECT_EQ(log.Lines().size(), logged + 1) << "its unknown type, once";
 }
 
 TEST_F(Admission, ClientsTakeTheWorkerPairsInTurn) {
