@@ -40,7 +40,7 @@ FuncData NetConvert::Deserialize(ByteView buffer, int index, int count) {
     for (const Data& data : Codec::Protobuf::Decode<List<Data>>(body)) {
       const Reflect::Type* type = TypeNames::Shared().Search(data.type);
       if (type == nullptr && !std::exchange(logged, true)) LogUnknownName(data.type);
-      pars.push_back(Payloads().Unpack(type, data.buffer));
+      pars.push_back(Payloads().Unpack(type, data.buffer, logged));
     }
     return pars;
   });

@@ -62,6 +62,10 @@ ParameterPayloads& FastPayloads() {
   return payloads;
 }
 
+const Type* TypeOfId(std::uint8_t id) {
+  return Ids::Inspect([&](const IdTable& ids) { return ids.TypeOf(id); });
+}
+
 }  // namespace
 
 void NetConvertFast::Init() {
@@ -98,7 +102,7 @@ std::uint8_t NetConvertFast::GetTypeHash(const Type& type) {
 }
 
 const Type* NetConvertFast::GetTypeHash(std::uint8_t hashCode) {
-  const Type* type = Ids::Inspect([&](const IdTable& ids) { return ids.TypeOf(hashCode); });
+  const Type* type = TypeOfId(hashCode);
   if (type == nullptr) LogUnknownHash(hashCode);
   return type;
 }
@@ -116,8 +120,11 @@ Bytes NetConvertFast::Serialize(const RPCModel& model) {
 FuncData NetConvertFast::Deserialize(ByteView buffer, int index, int count) {
   return CallRecord::Read(buffer, index, count, [](ByteView body) {
     std::vector<Boxed> pars;
+    bool logged = false;  // A peer may name a million unknown types in one call.
     for (const FastData& data : Codec::Protobuf::Decode<List<FastData>>(body)) {
-      pars.push_back(FastPayloads().Unpack(GetTypeHash(data.type), data.buffer));
+      const Type* type = TypeOfId(data.type);
+      if (type == nullptr && !std::exchange(logged, true)) LogUnknownHash(data.type);
+      pars.push_back(FastPayloads().Unpack(type, data.buffer, logged));
     }
     return pars;
   });

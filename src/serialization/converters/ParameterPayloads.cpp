@@ -53,15 +53,17 @@ bool Learn(const std::exception& error, std::vector<std::string>& leftOut) {
   return true;
 }
 
-/// Repeats `attempt` for as long as each failure adds a name to `leftOut`.
-bool Retry(std::vector<std::string>& leftOut, FunctionRef<void(const Codec::Json::Options&)> attempt) {
+/// Repeats `attempt` for as long as each failure adds a name to `leftOut`. Logs each failure; with `logged`, only the
+/// first that finds it clear.
+bool Retry(std::vector<std::string>& leftOut, FunctionRef<void(const Codec::Json::Options&)> attempt,
+           bool* logged = nullptr) {
   const TimePoint deadline = Clock::Steady().Now() + kRetryTime;
   while (true) {
     try {
       attempt({.skipNulls = true, .takes = NetConvert::LimitPropsContractResolver(leftOut, /*retain=*/false)});
       return true;
     } catch (const std::exception& error) {
-      NDebug::LogError(error);
+      if (logged == nullptr || !std::exchange(*logged, true)) NDebug::LogError(error);
       if (!Learn(error, leftOut) || Clock::Steady().Now() > deadline) return false;
     }
   }
@@ -77,10 +79,10 @@ Bytes ParameterPayloads::Pack(const Boxed& value) {
   return json;
 }
 
-Boxed ParameterPayloads::Unpack(const Type* type, const std::optional<Bytes>& payload) {
+Boxed ParameterPayloads::Unpack(const Type* type, const std::optional<Bytes>& payload, bool& logged) {
   if (type == nullptr) return {};
   const ByteView bytes = payload ? ByteView(*payload) : ByteView();
-  return TravelsAsProtobuf(*type) ? Codec::Protobuf::Decode(*type, bytes) : UnpackJson(*type, bytes);
+  return TravelsAsProtobuf(*type) ? Codec::Protobuf::Decode(*type, bytes) : UnpackJson(*type, bytes, logged);
 }
 
 Bytes ParameterPayloads::PackJson(const Type& type, const Boxed& value) {
@@ -94,6 +96,14 @@ Boxed ParameterPayloads::UnpackJson(const Type& type, ByteView payload) {
   std::vector<std::string> leftOut = Filter(type);
   Boxed value;
   Retry(leftOut, [&](const auto& options) { value = Codec::Json::Read(type, FromUtf16Bytes(payload), options); });
+  return value;
+}
+
+Boxed ParameterPayloads::UnpackJson(const Type& type, ByteView payload, bool& logged) {
+  std::vector<std::string> leftOut = Filter(type);
+  Boxed value;
+  const auto read = [&](const auto& options) { value = Codec::Json::Read(type, FromUtf16Bytes(payload), options); };
+  Retry(leftOut, read, &logged);
   return value;
 }
 

@@ -18,12 +18,14 @@ class ParameterPayloads {
   /// Raises an error for null, and for a value that cannot be encoded.
   [[nodiscard]] Bytes Pack(const Boxed& value);
 
-  /// Null when `type` is, and for JSON that cannot be read. Protobuf that cannot be read raises an error.
-  [[nodiscard]] Boxed Unpack(const Reflect::Type* type, const std::optional<Bytes>& payload);
+  /// Null when `type` is, and for JSON that cannot be read. Protobuf that cannot be read raises an error. The JSON
+  /// step logs a failure only while `logged` is clear, and sets it: once for all the parameters of a peer's call.
+  [[nodiscard]] Boxed Unpack(const Reflect::Type* type, const std::optional<Bytes>& payload, bool& logged);
 
   /// UTF-16 JSON, or no bytes after a failure that names no new member.
   [[nodiscard]] Bytes PackJson(const Reflect::Type& type, const Boxed& value);
   [[nodiscard]] Boxed UnpackJson(const Reflect::Type& type, ByteView payload);
+  [[nodiscard]] Boxed UnpackJson(const Reflect::Type& type, ByteView payload, bool& logged);
 
  private:
   [[nodiscard]] std::vector<std::string> Filter(const Reflect::Type& type);

@@ -22,8 +22,10 @@ namespace Net::Share {
 namespace {
 
 using Reflect::TypeOf;
+using testing::ElementsAre;
 using Testing::Hex;
 using Testing::LogCapture;
+using testing::StartsWith;
 using testing::StrEq;
 using testing::ThrowsMessage;
 using Testing::ToHex;
@@ -132,15 +134,20 @@ TEST(NetConvert, ReadsOnlyItsOwnRange) {
   }
 }
 
-TEST(NetConvert, AParameterThatCannotBeReadArrivesAsNullInItsPlace) {
+TEST(NetConvert, AParameterThatCannotBeReadArrivesAsNullInItsPlaceAndACallLogsOnce) {
   const LogCapture log;
   const FuncData call = NetConvert::Deserialize(Record({{"No.Such", Hex("08 01")},
                                                         {"System.Int32[]", Utf16("[1,")},
                                                         {"System.Int32[]", Bytes{0x5B}},
                                                         {"System.Int32", Hex("08 07")}}));
   EXPECT_EQ(call.pars, BoxAll(nullptr, nullptr, nullptr, 7));
-  EXPECT_TRUE(log.Has("找不到类型:No.Such, "));
-  EXPECT_EQ(log.Lines().size(), 3u) << "a failure that teaches nothing is not tried again";
+  EXPECT_THAT(log.Lines(), ElementsAre(StartsWith("[Error] 找不到类型:No.Such, ")));
+
+  const List<Data> unreadable(1000, {"System.Int32[]", Utf16("[1,")});
+  EXPECT_EQ(NetConvert::Deserialize(Record(unreadable)).pars.size(), 1000u);
+  const List<Data> unknown(1000, {"No.Such", {}});
+  EXPECT_EQ(NetConvert::Deserialize(Record(unknown)).pars.size(), 1000u);
+  EXPECT_EQ(log.Lines().size(), 3u) << "one line for each call, however many of its parameters fail";
   EXPECT_THROW((void)NetConvert::Deserialize(Record({{"System.Int32", Hex("08")}})), FormatError);
 }
 
@@ -237,6 +244,10 @@ TEST_F(ByteIds, BothEndsMustHaveAddedAType) {
   NetConvertFast::Init();
   EXPECT_EQ(NetConvertFast::Deserialize(record).pars, BoxAll(nullptr, 1));
   EXPECT_TRUE(log.Has("找不到哈希代码类型:56, "));
+  Bytes unknown = Codec::Protobuf::Encode(List<FastData>(1000, {.type = 56}));
+  unknown.insert(unknown.begin(), 0);
+  EXPECT_EQ(NetConvertFast::Deserialize(unknown).pars.size(), 1000u);
+  EXPECT_EQ(log.Count("找不到哈希代码类型:56, "), 2) << "once for each call";
 }
 
 /// Shared, and never sent.
