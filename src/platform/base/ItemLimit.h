@@ -14,10 +14,10 @@ class ItemLimit {
   ItemLimit(const ItemLimit&) = delete;
   ItemLimit& operator=(const ItemLimit&) = delete;
 
-  /// A decoder calls this before it makes them. Raises `OverflowError` beyond the limit, if there is one.
   /// What the decoders may still make.
   [[nodiscard]] std::size_t Left() const { return left_; }
 
+  /// A decoder calls this before it makes them. Raises `OverflowError` beyond the limit, if there is one.
   static void Count(std::size_t items) {
     if (current_ == nullptr) return;
     if (items > current_->left_) throw OverflowError("The message holds too many items.");
