@@ -262,6 +262,7 @@ class ClientBase : public ClientSettings,
   /// Runs `body` on a thread that a close stops.
   Task RunTask(const std::string& name, Action body);
   [[nodiscard]] Attempt CurrentAttempt() const { return attempt_; }
+  [[nodiscard]] const Clock& Time() const { return *clock.load(); }
   [[nodiscard]] bool IsCurrent(Attempt attempt) const { return openClient && attempt == attempt_; }
   /// Runs `step` unless the attempt has been overtaken, and keeps a close from coming in between.
   bool IfCurrent(Attempt attempt, FunctionRef<void()> step);
@@ -391,10 +392,10 @@ class ClientBase : public ClientSettings,
   Wire::RpcTable rpcs_;
   std::mutex revdMutex_;
   std::deque<QueuedCall> revdBuffers_;
-  ReplyWaits rpcTasks_;
+  ReplyWaits rpcTasks_{clock};
 
   // Last, so that their threads end before anything that they use.
-  DelayQueue delays_;
+  DelayQueue delays_{clock};
   WorkerThreads threads_;
 };
 

@@ -122,7 +122,7 @@ void ClientBase::RPCDataHandle(const RPCModel& model) {
 
 void ClientBase::ReceiveChunk(ByteView payload) {
   const std::lock_guard lock(receiverMutex_);
-  Wire::ReceiveChunk(receiver_, payload, currRto, {*this, Clock::Steady(), Wire::End::Client, RTO},
+  Wire::ReceiveChunk(receiver_, payload, currRto, {*this, Time(), Wire::End::Client, RTO},
                      {.reply = [this](std::uint8_t cmd, Bytes reply) { Send(cmd, std::move(reply)); },
                       .progress = [this](int done, int total) { InvokeRevdRTProgress(done, total); },
                       .deliver = [this](ByteView body) { DataHandle(body); }});

@@ -13,7 +13,7 @@ void ClientBase::SendDataHandle(Wire::ModelQueue& models, bool reliable) {
 }
 
 void ClientBase::SendRTDataHandle() {
-  Wire::SendReliable(sender_, rtRPCModels, currRto, {*this, Clock::Steady(), Wire::End::Client, RTO},
+  Wire::SendReliable(sender_, rtRPCModels, currRto, {*this, Time(), Wire::End::Client, RTO},
                      {.writeHead = [this](Bytes& head) { WriteDataHead(head); },
                       .writeBody = [this](Bytes& body, int count) { WriteDataBody(body, rtRPCModels, count, true); },
                       .seal = [this](Bytes packet) { return SendData(std::move(packet)); },

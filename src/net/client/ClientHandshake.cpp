@@ -2,6 +2,7 @@
 #include <cerrno>
 
 #include "net/client/ClientBase.h"
+#include "net/client/ClientClock.h"
 #include "net/client/LoggingErrors.h"
 #include "net/protocol/NetCmd.h"
 #include "net/wire/FirstFailure.h"
@@ -19,10 +20,9 @@ using State = Share::NetworkState;
 constexpr std::size_t kReplyCommandOffset = 7;
 
 /// Calls `ask` every `interval`, and `listen` whenever the socket has something, until that returns true. False when
-/// `limit` passes, `goesOn` says no or the thread is asked to stop.
-bool AskUntilAnswered(const Os::Socket& socket, Duration interval, Duration limit, FunctionRef<void()> ask,
-                      FunctionRef<bool()> listen, FunctionRef<bool()> goesOn) {
-  const Clock& clock = Clock::Steady();
+/// `limit` passes on `clock`, `goesOn` says no or the thread is asked to stop.
+bool AskUntilAnswered(const Clock& clock, const Os::Socket& socket, Duration interval, Duration limit,
+                      FunctionRef<void()> ask, FunctionRef<bool()> listen, FunctionRef<bool()> goesOn) {
   const TimePoint deadline = clock.Now() + limit;
   for (TimePoint next = clock.Now(); clock.Now() < deadline && goesOn() && !Os::StopRequested();) {
     try {
@@ -30,7 +30,7 @@ bool AskUntilAnswered(const Os::Socket& socket, Duration interval, Duration limi
         next = clock.Now() + interval;
         ask();
       }
-      if (socket.WaitReadable(std::max(Duration(), std::min(next, deadline) - clock.Now())) && listen()) return true;
+      if (socket.WaitReadable(PauseBefore(clock, std::min(next, deadline))) && listen()) return true;
     } catch (const Os::SocketError& error) {
       if (!error.IsConnectionRefused()) throw;  // Nobody listens yet.
     }
@@ -76,7 +76,7 @@ bool ClientBase::AwaitConnectReply(Attempt attempt) {
   Share::Segment buffer = Share::BufferPool::Take(Wire::kMaxDatagramBytes);
   std::optional<ByteView> reply;
   const bool answered = AskUntilAnswered(
-      *socket, 200ms, kHandshakeTimeout, [&] { SendByteData(request, /*reliable=*/false); },
+      Time(), *socket, 200ms, kHandshakeTimeout, [&] { SendByteData(request, /*reliable=*/false); },
       [&] { return (reply = ReceiveFrom(*socket, buffer.Buffer())).has_value(); }, [&] { return IsCurrent(attempt); });
   const bool admitted = answered && Admits(attempt, *reply);
   buffer.Dispose();
@@ -180,7 +180,7 @@ std::string ClientBase::SearchForServer(int port) {
   std::array<std::uint8_t, 1024> buffer{};
   std::optional<Os::Datagram> reply;
   const bool answered = AskUntilAnswered(
-      socket, 1s, kHandshakeTimeout, [&] { BroadcastSend(socket, everyone); },
+      Time(), socket, 1s, kHandshakeTimeout, [&] { BroadcastSend(socket, everyone); },
       [&] { return (reply = socket.ReceiveFrom(buffer)).has_value(); }, [] { return true; });
   if (!answered) throw Os::SocketError("Looking for a server", Os::StopRequested() ? ECANCELED : ETIMEDOUT);
   return Wire::ParseText(reply->bytes);

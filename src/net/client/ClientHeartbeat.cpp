@@ -1,6 +1,7 @@
 #include <fmt/core.h>
 
 #include "net/client/ClientBase.h"
+#include "net/client/ClientClock.h"
 #include "net/protocol/NetCmd.h"
 #include "net/wire/FirstFailure.h"
 #include "net/wire/Payloads.h"
@@ -20,7 +21,8 @@ constexpr int kPassesToLoss = 5;
 }  // namespace
 
 void ClientBase::HeartHandle() {
-  while (Os::Sleep(std::chrono::milliseconds(HeartInterval)) && openClient && currFrequency < kMaxReconnections) {
+  while (SleepOn(Time(), Time().Now() + std::chrono::milliseconds(HeartInterval)) && openClient &&
+         currFrequency < kMaxReconnections) {
     try {
       HeartPass();
     } catch (const std::exception&) {
@@ -42,7 +44,7 @@ void ClientBase::HeartPass() {
   }
 }
 
-void ClientBase::Ping() { Send(NetCmd::Ping, Wire::PackPing(Clock::Steady().Now())); }
+void ClientBase::Ping() { Send(NetCmd::Ping, Wire::PackPing(Time().Now())); }
 
 void ClientBase::Ping(Handler<double> callback) {
   OnPingCallback.Add(std::move(callback));
@@ -51,7 +53,7 @@ void ClientBase::Ping(Handler<double> callback) {
 
 void ClientBase::OnPingReply(ByteView echo) {
   const auto timeout = std::chrono::milliseconds(HeartInterval) * (HeartLimit + kPassesToLoss);
-  const auto roundTripMs = Wire::RoundTripMs(echo, Clock::Steady().Now(), timeout);
+  const auto roundTripMs = Wire::RoundTripMs(echo, Time().Now(), timeout);
   if (!roundTripMs) return;
   currRto = *roundTripMs + Wire::kRtoMarginMs;
   if (OnPingCallback) InvokeContext([this, halfMs = *roundTripMs * 0.5] { OnPingCallback(halfMs); });

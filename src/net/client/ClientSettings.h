@@ -5,6 +5,7 @@
 #include <string>
 
 #include "net/wire/ChannelSettings.h"
+#include "platform/base/Clock.h"
 #include "platform/base/Guarded.h"
 
 namespace Net::Client {
@@ -33,6 +34,10 @@ struct ClientSettings : Wire::ChannelSettings {
 
   /// For the game's own use.
   std::atomic<bool> ThrowException = false;
+
+  /// The time of the heartbeat, pings, handshakes, resends, reply time-outs, delayed actions and the delay meter. Set
+  /// it before connecting; it has to outlive the client.
+  std::atomic<const Clock*> clock = &Clock::Steady();
 
   void SetHeartTime(std::uint8_t timeoutLimit, int interval) {
     HeartLimit = timeoutLimit;

@@ -1,5 +1,6 @@
 #include "net/client/DelayQueue.h"
 
+#include "net/client/ClientClock.h"
 #include "net/client/LoggingErrors.h"
 
 namespace Net::Client {
@@ -7,7 +8,7 @@ namespace Net::Client {
 DelayQueue::Ticket DelayQueue::Add(Duration delay, std::function<void()> action) {
   std::unique_ptr<Os::Thread> ended;  // Joined after the lock is released.
   const std::lock_guard lock(mutex_);
-  const Ticket ticket(Clock::Steady().Now() + delay, ++lastSerial_);
+  const Ticket ticket(clock_.load()->Now() + delay, ++lastSerial_);
   actions_.emplace(ticket, std::move(action));
   if (!std::exchange(running_, true)) {
     ended = std::exchange(thread_, std::make_unique<Os::Thread>("DelayHandle", [this] { Run(); }));
@@ -24,7 +25,7 @@ void DelayQueue::Cancel(const Ticket& ticket) {
 
 void DelayQueue::Run() {
   while (const auto due = NextDue()) {
-    changed_.WaitUntil(*due);
+    changed_.WaitFor(PauseBefore(*clock_.load(), *due));
     if (Os::StopRequested()) return;
     if (const auto action = TakeDue()) LoggingErrors(action);
   }
@@ -38,7 +39,7 @@ std::optional<TimePoint> DelayQueue::NextDue() {
 
 std::function<void()> DelayQueue::TakeDue() {
   const std::lock_guard lock(mutex_);
-  if (actions_.empty() || actions_.begin()->first.first > Clock::Steady().Now()) return nullptr;
+  if (actions_.empty() || actions_.begin()->first.first > clock_.load()->Now()) return nullptr;
   return std::move(actions_.extract(actions_.begin()).mapped());
 }
 

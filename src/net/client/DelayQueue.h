@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,6 +19,9 @@ class DelayQueue {
  public:
   using Ticket = std::pair<TimePoint, std::uint64_t>;
 
+  /// Delays are measured on whatever `clock` points to, which has to outlive the queue.
+  explicit DelayQueue(const std::atomic<const Clock*>& clock) : clock_(clock) {}
+
   Ticket Add(Duration delay, std::function<void()> action);
 
   /// Does nothing when the action has begun.
@@ -29,6 +33,7 @@ class DelayQueue {
   [[nodiscard]] std::optional<TimePoint> NextDue();
   [[nodiscard]] std::function<void()> TakeDue();
 
+  const std::atomic<const Clock*>& clock_;
   std::mutex mutex_;
   std::map<Ticket, std::function<void()>> actions_;
   std::uint64_t lastSerial_ = 0;

@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include "net/client/ClientBase.h"
+#include "net/client/ClientClock.h"
 #include "net/protocol/NetCmd.h"
 #include "net/protocol/RPCFun.h"
 
@@ -24,20 +25,29 @@ void NetworkCondition::Start(ClientBase& client) {
   if (prober_) return;
   client.AddRpcHandle(this);
   client_ = client.Weak();
+  clock_ = client.clock.load();
   frame = 0;
-  prober_ = std::make_unique<Os::Thread>("NetworkCondition", [this] {
-    while (Os::Sleep(1s)) Probe();
+  awaited_ = false;
+  // Each second is counted from the reading before a probe, so that whoever sees the probe can turn the clock on.
+  prober_ = std::make_unique<Os::Thread>("NetworkCondition", [this, due = clock_.load()->Now() + 1s]() mutable {
+    for (const Clock& clock = *clock_.load(); SleepOn(clock, due); due += 1s) {
+      due = clock.Now();
+      Probe(due);
+    }
   });
 }
 
-void NetworkCondition::Probe() {
-  time_ = clock_.Now();
-  client_.Use(
-      [frames = frame.exchange(0)](ClientBase& client) { client.Send(Share::NetCmd::Local, "NetworkDelay", frames); });
+void NetworkCondition::Probe(TimePoint now) {
+  const int frames = frame.exchange(0);
+  if (awaited_ && now - time_.load() < kLostAfter) return;
+  time_ = now;
+  awaited_ = true;
+  client_.Use([frames](ClientBase& client) { client.Send(Share::NetCmd::Local, "NetworkDelay", frames); });
 }
 
 void NetworkCondition::NetworkDelay(int frames) {
-  const auto delayMs = static_cast<int>((clock_.Now() - time_.load()) / 1ms);
+  if (!awaited_.exchange(false)) return;  // The reply to a probe that was given up.
+  const auto delayMs = static_cast<int>((clock_.load()->Now() - time_.load()) / 1ms);
   delayTime = delayMs;
   ShowFPS(fmt::format("FPS:{}  {}ms", frames, delayMs), frames, delayMs);
 }

@@ -12,11 +12,14 @@
 
 namespace Net::Client {
 
-/// Shows the frame rate and the delay: once a second it sends the frames counted since on a round trip to the server.
-/// It belongs to the main thread. Own it through a shared pointer when the client ticks on a thread of its own.
+/// Shows the frame rate and the delay: once a second, on the client's clock, it sends the frames counted in that second
+/// on a round trip to the server. While one probe is out no other is sent, so a slow reply is measured whole; one that
+/// has not come back within `kLostAfter` is given up. It belongs to the main thread. Own it through a shared pointer
+/// when the client ticks on a thread of its own.
 class NetworkCondition : public std::enable_shared_from_this<NetworkCondition> {
  public:
-  explicit NetworkCondition(const Clock& clock = Clock::Steady()) : clock_(clock) {}
+  static constexpr auto kLostAfter = std::chrono::seconds(5);
+
   ~NetworkCondition() { Dispose(); }
   static void Describe(Reflect::TypeBuilder<NetworkCondition>& type);
 
@@ -36,10 +39,12 @@ class NetworkCondition : public std::enable_shared_from_this<NetworkCondition> {
   void Dispose();
 
  private:
-  void Probe();
+  void Probe(TimePoint now);
 
-  const Clock& clock_;
-  std::atomic<TimePoint> time_ = clock_.Now();
+  std::atomic<const Clock*> clock_ = &Clock::Steady();
+  /// When the probe that is out was sent.
+  std::atomic<TimePoint> time_{};
+  std::atomic<bool> awaited_ = false;
   WeakClient client_;
   std::unique_ptr<Os::Thread> prober_;
 };

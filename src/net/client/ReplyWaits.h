@@ -14,6 +14,9 @@ namespace Net::Client {
 /// The requests that await a reply, by the reply's name. For any thread.
 class ReplyWaits {
  public:
+  /// Time-outs are measured on whatever `clock` points to, which has to outlive the waits.
+  explicit ReplyWaits(const std::atomic<const Clock*>& clock) : timeouts_(clock) {}
+
   /// Called once, with the reply or with null at the time-out. It must not block.
   using Waiter = std::function<void(const Share::RPCModel* reply)>;
 

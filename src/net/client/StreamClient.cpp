@@ -29,10 +29,10 @@ void StreamClient::OpenAfresh(const std::string& host, int port, int localPort) 
 // The workers start only afterwards, so that a failure leaves none behind.
 bool StreamClient::AwaitIdentity(Attempt attempt) {
   const auto stream = Present(SocketFor(0, /*reliable=*/true));
-  const TimePoint deadline = Clock::Steady().Now() + kHandshakeTimeout;
+  const TimePoint deadline = Time().Now() + kHandshakeTimeout;
   Bytes buffer(Wire::kMaxDatagramBytes);
   while (UID == 0 && IsCurrent(attempt) && !Os::StopRequested()) {
-    if (Clock::Steady().Now() >= deadline) throw IoError("uid赋值失败!");
+    if (Time().Now() >= deadline) throw IoError("uid赋值失败!");
     try {
       if (stream->WaitReadable(10ms)) ReceiveUpdate(*stream, buffer);
     } catch (const Os::SocketError&) {

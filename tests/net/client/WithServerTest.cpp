@@ -53,20 +53,66 @@ TEST_F(WithServer, TheRawClientSpeaksOrdinaryUdpOrSaysWhyItCannot) {
   EXPECT_TRUE(Testing::WaitUntil([&] { return server.OnlinePlayers() == 0 && log.Has("断开连接"); }));
 }
 
-TEST_F(WithServer, TheDelayMeterCountsFramesAndWholeSecondsAndOutlivesItsClient) {
+TEST_F(WithServer, TheDelayMeterMeasuresSlowRepliesWholeOnTheClientsClock) {
   UdpHost server;
   ManualClock clock;
-  NetworkCondition meter(clock);
-  std::string shown;
-  meter.ShowFPS = [&](const std::string& text, int, int) { shown = text; };
+  NetworkCondition meter;
+  std::optional<int> shown;
+  meter.ShowFPS = [&](const std::string& text, int frames, int delayMs) {
+    EXPECT_EQ(text, fmt::format("FPS:{}  {}ms", frames, delayMs));
+    shown = delayMs;
+  };
   Brisk<UdpClient> client;
-  client.AddRpcBufferEvent = [&](const RPCModel&) { clock.Advance(1200ms); };
+  client.clock = &clock;
   ASSERT_TRUE(LogIn(client, StartOnLoopback(server)));
+  std::atomic<Duration> roundTrip{};
+  std::atomic<bool> awaited = false;
+  // On the receive thread, before the reply reaches the meter. When a second has passed, the meter's next tick, which
+  // takes the frames counted, comes first.
+  client.AddRpcBufferEvent = [&](const RPCModel& model) {
+    if (model.func != "NetworkDelay" || !awaited.exchange(false)) return;
+    meter.Update();
+    clock.Advance(roundTrip);
+    if (roundTrip.load() >= 1s) EXPECT_TRUE(Testing::WaitUntil([&] { return meter.frame == 0; }));
+  };
 
-  meter.Start();
+  meter.Start(client);
+  for (const auto trip : {400ms, 1200ms, 2500ms}) {
+    SCOPED_TRACE(trip.count());
+    shown.reset();
+    roundTrip = trip;
+    awaited = true;
+    clock.Advance(1s);
+    ASSERT_TRUE(Until(client, [&] { return shown.has_value(); }));
+    EXPECT_NEAR(*shown, trip.count(), 0.15 * trip.count());
+  }
+}
+
+TEST_F(Bench, TheDelayMeterSendsNoProbeWhileOneIsOutUntilItIsGivenUp) {
+  ManualClock clock;
+  client.clock = &clock;
+  NetworkCondition meter;
+  std::vector<int> frames;
+  const auto probesUntil = [&](std::size_t count) {
+    return Testing::WaitUntil([&] {
+      for (const RPCModel& model : client.TakePlain()) frames.push_back(model.pars.at(0).Get<int>());
+      return frames.size() >= count;
+    });
+  };
+  meter.Start(client);
   for (int frame = 0; frame < 3; ++frame) meter.Update();
-  ASSERT_TRUE(Until(client, [&] { return !shown.empty(); }));
-  EXPECT_EQ(shown, "FPS:3  1200ms");
+  clock.Advance(1s);
+  ASSERT_TRUE(probesUntil(1));
+  for (auto out = 1s; out <= NetworkCondition::kLostAfter; out += 1s) clock.Advance(1s);
+  ASSERT_TRUE(probesUntil(2));
+  EXPECT_EQ(frames.size(), 2);
+  EXPECT_EQ(frames[0], 3);
+
+  clock.Advance(300ms);
+  meter.NetworkDelay(0);
+  clock.Advance(200ms);
+  meter.NetworkDelay(0);  // Came twice.
+  EXPECT_EQ(meter.delayTime, 300);
 }
 
 /// Runs a driver until each of its clients has been answered by `server`, and stops it.
