@@ -25,6 +25,11 @@ ClientBase::Task ClientBase::Connect(const std::string& host, int port, ConnectC
 }
 
 ClientBase::Task ClientBase::Connect(const std::string& host, int port, int localPort, ConnectCallback result) {
+  const auto turn = TakeTurn();
+  if (!turn.owns_lock()) {
+    if (result) result(false);
+    return {};
+  }
   NDebug::Log("Connect");
   if (networkState == State::Connection) {
     NDebug::Log("连接服务器中,请稍等...");
@@ -45,6 +50,14 @@ ClientBase::Task ClientBase::Connect(const std::string& host, int port, int loca
     OnConnected(connected);
     result(connected);
   });
+}
+
+std::unique_lock<std::recursive_timed_mutex> ClientBase::TakeTurn() {
+  using namespace std::chrono_literals;
+  std::unique_lock turn(turnMutex_, std::defer_lock);
+  while (!turn.try_lock_for(1ms) && !Os::StopRequested()) {
+  }
+  return turn;
 }
 
 void ClientBase::Open() {
@@ -110,22 +123,29 @@ void ClientBase::Close(bool await, int millisecondsTimeout) {
 
 void ClientBase::CloseWith(const Closing& closing) {
   {
-    const std::lock_guard lock(openMutex_);
-    ++attempt_;
-    openClient = false;
-    Connected = false;
+    const auto turn = TakeTurn();
+    if (!turn.owns_lock()) return;  // The close that stops this thread does all of it.
+    {
+      const std::lock_guard lock(openMutex_);
+      ++attempt_;
+      openClient = false;
+      Connected = false;
+    }
+    if (closing.sendQuitFrame && state_ != State::ConnectClosed) SendQuitFrame();
+    Os::Sleep(std::chrono::milliseconds(closing.waitMs));
+    AbortedThread();
+    CloseSockets();
+    ResetChannel();
+    if (closing.dropQueues) DropQueued();
+    ClientBase* self = this;
+    Instance.compare_exchange_strong(self, nullptr);
+    Config::GlobalConfig::ThreadPoolRun = false;
+    networkState = State::ConnectClosed;
+    state_ = State::ConnectClosed;
   }
-  if (closing.sendQuitFrame && state_ != State::ConnectClosed) SendQuitFrame();
-  Os::Sleep(std::chrono::milliseconds(closing.waitMs));
-  AbortedThread();
-  CloseSockets();
-  ResetChannel();
-  if (closing.dropQueues) DropQueued();
-  ClientBase* self = this;
-  Instance.compare_exchange_strong(self, nullptr);
-  Config::GlobalConfig::ThreadPoolRun = false;
   NDebug::Log(closing.logged);
-  EnterState(State::ConnectClosed);  // Last, since without a main thread its handler runs here and may connect again.
+  // After the turn, since without a main thread the handler runs here and may connect again.
+  PostStateChange(State::ConnectClosed);
 }
 
 void ClientBase::CloseForGood() {
@@ -167,6 +187,10 @@ void ClientBase::EnterState(State state) {
 
 void ClientBase::SetNetworkState(State state) {
   state_ = state;
+  PostStateChange(state);
+}
+
+void ClientBase::PostStateChange(State state) {
   InvokeContext([this, state] { StateChangeEvent(state); });
 }
 

@@ -68,17 +68,22 @@ void ClientBase::Reconnection(int maxFrequency) {
   if (!IfCurrent(attempt, [this] { Connected = false; })) return;
   StopConnectionWorkers();
   if (Os::StopRequested()) return;
-  CloseSockets();
-  ResetChannel();
-  DropQueued();
 
   const auto reported = std::make_shared<Os::Signal>();
-  ConnectResult(host, port, localPort, [this, attempt, maxFrequency, reported](bool connected) {
-    Wire::FirstFailure failure;
-    if (IsCurrent(attempt)) failure.Run([&] { OnReconnectResult(connected, maxFrequency); });
-    reported->Notify();
-    failure.Rethrow();
-  });
+  {
+    // Not held while it waits, since the result comes by the main thread, which may be closing meanwhile.
+    const auto turn = TakeTurn();
+    if (!turn.owns_lock() || !IsCurrent(attempt)) return;
+    CloseSockets();
+    ResetChannel();
+    DropQueued();
+    ConnectResult(host, port, localPort, [this, attempt, maxFrequency, reported](bool connected) {
+      Wire::FirstFailure failure;
+      if (IsCurrent(attempt)) failure.Run([&] { OnReconnectResult(connected, maxFrequency); });
+      reported->Notify();
+      failure.Rethrow();
+    });
+  }
   reported->Wait();
 }
 

@@ -1,5 +1,8 @@
 #include <fmt/core.h>
 
+#include <thread>
+
+#include "containers/GlobalConfig.h"
 #include "net/client/ClientRig.h"
 #include "net/client/LoadTestClients.h"
 #include "net/client/NetworkClient.h"
@@ -113,6 +116,54 @@ TEST_F(Bench, TheDelayMeterSendsNoProbeWhileOneIsOutUntilItIsGivenUp) {
   clock.Advance(200ms);
   meter.NetworkDelay(0);  // Came twice.
   EXPECT_EQ(meter.delayTime, 300);
+}
+
+TEST_F(WithServer, AConnectAfterACloseOnTheReceiveThreadLeavesAConnectedClient) {
+  UdpHost server;
+  const std::uint16_t port = StartOnLoopback(server);
+  Brisk<UdpClient> client;
+  RecordEvents(client);
+  std::atomic<bool> knocked = false;
+  client.AddRpcBufferEvent = [&](const RPCModel& model) {
+    if (model.func != "Knock") return;
+    knocked = true;
+    client.Close(/*await=*/false, 0);
+  };
+
+  ASSERT_TRUE(LogIn(client, port));
+  int wrong = 0;
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE(round);
+    knocked = false;
+    client.Send(NetCmd::Local, "Knock", round);
+    // Without a pause, since a close takes well under a millisecond; the connect then meets it at any of its steps.
+    for (const auto deadline = std::chrono::steady_clock::now() + 30s; !knocked || client.Connected;) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+      std::this_thread::yield();
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(50 * (round % 13)));
+
+    std::optional<bool> result;
+    std::size_t reported = 0;
+    client.Connect("127.0.0.1", port, [&](bool connected) {
+      result = connected;
+      reported = events.size();
+    });
+    ASSERT_TRUE(Until(client, [&] { return result.has_value(); }));
+    const auto eventsAfter = [&] { return std::vector<State>(events.begin() + reported, events.end()); };
+    const bool announced = Until(client, [&] { return !eventsAfter().empty(); });
+    const bool whole = *result && announced && ClientBase::Instance == &client && Config::GlobalConfig::ThreadPoolRun &&
+                       client.NetworkState() == State::Connected && eventsAfter() == std::vector{State::Connected};
+    if (!whole) {
+      ++wrong;
+      client.Close(/*await=*/false, 0);
+      ASSERT_TRUE(Connect(client, port));
+    }
+    client.UID = 0;
+    client.SendRT(Bytes());
+    ASSERT_TRUE(Until(client, [&] { return client.UID != 0; }));
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 /// Runs a driver until each of its clients has been answered by `server`, and stops it.
