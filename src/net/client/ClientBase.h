@@ -330,6 +330,8 @@ class ClientBase : public ClientSettings,
   void DataHandle(ByteView body);
   virtual void RPCDataHandle(const Share::RPCModel& model);
   void InvokeOnRevdBufferHandle(const Share::RPCModel& model);
+  /// Runs what a receiver has gathered, each whatever the last has thrown, then throws the first failure.
+  static void RunInOrder(const std::vector<Action>& handlers);
   void InvokeRevdRTProgress(int currValue, int dataCount);
   /// A fresh name for a spill file in `folder`.
   [[nodiscard]] static std::filesystem::path SpillPathIn(const std::filesystem::path& folder);

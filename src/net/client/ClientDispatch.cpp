@@ -5,6 +5,7 @@
 #include "containers/RandomHelper.h"
 #include "net/client/ClientBase.h"
 #include "net/protocol/NetCmd.h"
+#include "net/wire/FirstFailure.h"
 #include "net/wire/Models.h"
 #include "net/wire/Payloads.h"
 #include "net/wire/ReliableChannel.h"
@@ -24,6 +25,10 @@ List<Share::OperationList> DecodeFill(ByteView payload) {
   return Wire::DecodeLimited([&] { return Codec::Protobuf::Decode<List<Share::OperationList>>(payload); },
                              kRecordsWorth);
 }
+
+/// Whether this thread is handling a reliable frame, whose chunk records are refused as the receiver refuses them
+/// during a delivery.
+thread_local bool handlingFrame = false;
 
 }  // namespace
 
@@ -121,11 +126,31 @@ void ClientBase::RPCDataHandle(const RPCModel& model) {
 }
 
 void ClientBase::ReceiveChunk(ByteView payload) {
-  const std::lock_guard lock(receiverMutex_);
-  Wire::ReceiveChunk(receiver_, payload, currRto, {*this, Time(), Wire::End::Client, RTO},
-                     {.reply = [this](std::uint8_t cmd, Bytes reply) { Send(cmd, std::move(reply)); },
-                      .progress = [this](int done, int total) { InvokeRevdRTProgress(done, total); },
-                      .deliver = [this](ByteView body) { DataHandle(body); }});
+  if (handlingFrame) return;
+  std::vector<Action> handlers;
+  const auto progress = [&](int done, int total) {
+    handlers.emplace_back([=, this] { InvokeRevdRTProgress(done, total); });
+  };
+  const auto deliver = [&](ByteView body) { handlers.emplace_back([this, body = CopyOf(body)] { DataHandle(body); }); };
+  {
+    const std::lock_guard lock(receiverMutex_);
+    Wire::ReceiveChunk(receiver_, payload, currRto, {*this, Time(), Wire::End::Client, RTO},
+                       {.reply = [this](std::uint8_t cmd, Bytes reply) { Send(cmd, std::move(reply)); },
+                        .progress = progress,
+                        .deliver = deliver});
+  }
+  handlingFrame = true;
+  Wire::FirstFailure failure;
+  failure.Run([&] { RunInOrder(handlers); });
+  handlingFrame = false;
+  failure.Rethrow();
+}
+
+// With no lock held, so that a handler may close, connect, and wait for what another thread receives.
+void ClientBase::RunInOrder(const std::vector<Action>& handlers) {
+  Wire::FirstFailure failure;
+  for (const Action& handler : handlers) failure.Run(handler);
+  failure.Rethrow();
 }
 
 void ClientBase::TakeIdentity(ByteView payload) {

@@ -74,13 +74,16 @@ void StreamClient::SendByteData(ByteView buffer, bool reliable) {
 
 void StreamClient::ResolveBuffer(ByteView buffer, bool isTcp) {
   if (!isTcp) return ClientBase::ResolveBuffer(buffer, isTcp);
+  std::vector<Action> handlers;
   std::unique_lock lock(splitterMutex_);
   Wire::FirstFailure failure;
-  failure.Run([&] { Split(buffer); });
-  if (splitter_.IsBroken()) EndStream("The stream cannot be read any further.");
-  failure.Rethrow();
+  failure.Run([&] { Split(buffer, handlers); });
+  const bool broken = splitter_.IsBroken();
   const bool awaitsMore = splitter_.PendingReads() > 0 && buffer.size() < Wire::kStreamReadBytes;
   lock.unlock();
+  failure.Run([&] { RunInOrder(handlers); });
+  if (broken) EndStream("The stream cannot be read any further.");
+  failure.Rethrow();
   if (awaitsMore) Os::Sleep(1ms);  // Lets more arrive, since a packet may take only so many reads.
 }
 
@@ -89,19 +92,23 @@ void StreamClient::EndStream(const std::string& reason) {
   throw Os::SocketError(reason);
 }
 
-void StreamClient::Split(ByteView read) {
-  const auto deliver = [this](ByteView body) {
-    DataHandle(body);
+void StreamClient::Split(ByteView read, std::vector<Action>& handlers) {
+  const auto deliver = [&](ByteView body) {
+    handlers.emplace_back([this, body = CopyOf(body)] { DataHandle(body); });
     NameSpillFile();
+  };
+  const auto progress = [&](int done, int total) {
+    handlers.emplace_back([=, this] { InvokeRevdRTProgress(done, total); });
   };
   splitter_.Feed(read, {frame, StackBufferSize, StackNumberMax, badHeadText_},
                  {.check = [this](int index, std::uint8_t code) { return OnCRC(index, code); },
                   .deliver = deliver,
-                  .progress = [this](int done, int total) { InvokeRevdRTProgress(done, total); },
+                  .progress = progress,
                   .skipped = [] {}});
 }
 
-// Only between packets, when the file holds nothing.
+// Only between packets, when the file holds nothing. The identity comes with a packet that is handled after the
+// split, so the file takes its name at the packet after.
 void StreamClient::NameSpillFile() {
   if (UID == spillUid_) return;
   spillUid_ = UID;

@@ -30,7 +30,8 @@ class StreamClient : public ClientBase {
  private:
   [[nodiscard]] bool AwaitIdentity(Attempt attempt);
   [[noreturn]] void EndStream(const std::string& reason);
-  void Split(ByteView read);
+  /// Gathers the handling of what `read` completes, to be run once the lock is let go.
+  void Split(ByteView read, std::vector<Action>& handlers);
   void NameSpillFile();
 
   const Wire::BadHeadText badHeadText_;

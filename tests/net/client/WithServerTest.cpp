@@ -9,6 +9,7 @@
 #include "net/client/NetworkCondition.h"
 #include "net/client/P2PClient.h"
 #include "net/client/RawClient.h"
+#include "net/protocol/RPCFun.h"
 #include "net/server/NetScene.h"
 #include "net/server/NetworkServer.h"
 #include "net/server/ServerBase.h"
@@ -21,6 +22,19 @@ using Server::NetPlayer;
 using Scene = Server::NetScene<NetPlayer>;
 using UdpHost = Server::ServerBase<NetPlayer, Scene>;
 
+/// Rings on the receive thread.
+struct Doorbell {
+  std::function<void()> ring;
+
+  [[nodiscard]] bool IsDestroyed() const { return false; }
+
+  static void Describe(Reflect::TypeBuilder<Doorbell>& type) {
+    type.LiveClass("Test.Doorbell")
+        .Method(
+            "Ring", [](Doorbell& self) { self.ring(); }, Share::Rpc(NetCmd::ThreadRpc));
+  }
+};
+
 class WithServer : public ClientRig {
  protected:
   /// The base server takes any first record for a login.
@@ -29,7 +43,74 @@ class WithServer : public ClientRig {
     client.SendRT(Bytes());
     return Until(client, [&] { return client.UID != 0; });
   }
+
+  /// Closes, connects, sends and waits from each handler that runs on a receive thread.
+  template <class Transport, class Host>
+  void ReconnectFromEveryHandler();
 };
+
+template <class Transport, class Host>
+void WithServer::ReconnectFromEveryHandler() {
+  Host server;
+  const std::uint16_t port = StartOnLoopback(server);
+  Brisk<Transport> client;
+  client.OperationSyncInThread = true;
+  ASSERT_TRUE(LogIn(client, port));
+
+  std::atomic<int> echoes = 0;
+  std::mutex mutex;
+  std::vector<std::string> done;
+  // From a reliable frame of one connection: the echo comes by a reliable frame of the next, on another thread.
+  const auto reconnect = [&](const std::string& where) {
+    client.Close(/*await=*/false, 0);
+    const auto result = std::make_shared<std::atomic<int>>(-1);
+    client.UID = 0;
+    client.Connect("127.0.0.1", port, [result](bool connected) { *result = connected; });
+    bool fine = Testing::WaitUntil([&] { return *result != -1; }, 5s) && *result == 1;
+    client.SendRT(Bytes());
+    fine = fine && Testing::WaitUntil([&] { return client.UID != 0; }, 5s);
+    const int before = echoes;
+    client.SendRT(NetCmd::LocalRT, "Echo", 1);
+    fine = fine && Testing::WaitUntil([&] { return echoes > before; }, 5s);
+    const std::lock_guard lock(mutex);
+    done.push_back(where + (fine ? "" : " stuck"));
+  };
+  client.AddRpcBufferEvent = [&](const RPCModel& model) {
+    if (model.func == "Echo") ++echoes;
+    if (model.func == "Knock") reconnect("event");
+  };
+  const auto bell = std::make_shared<Doorbell>();
+  bell->ring = [&] { reconnect("method"); };
+  client.AddRpcHandle(bell);
+  std::atomic<bool> listed = false;
+  client.OnOperationSync.Add([&](const Share::OperationList&) {
+    if (!listed.exchange(true)) reconnect("list");
+  });
+  const auto doneUntil = [&](std::size_t count) {
+    return Until(client, [&] {
+      const std::lock_guard lock(mutex);
+      return done.size() >= count;
+    });
+  };
+
+  client.SendRT(NetCmd::LocalRT, "Knock", 1);
+  ASSERT_TRUE(doneUntil(1));
+  client.SendRT(NetCmd::LocalRT, "Ring");
+  ASSERT_TRUE(doneUntil(2));
+  server.CreateScene("room");
+  server.JoinScene(*server[client.UID.load()], "room");
+  client.AddOperation("Step", {});
+  ASSERT_TRUE(doneUntil(3));
+  EXPECT_THAT(done, ElementsAre("event", "method", "list"));
+}
+
+TEST_F(WithServer, AHandlerOnTheReceiveThreadMayCloseConnectSendAndWait) {
+  ReconnectFromEveryHandler<UdpClient, UdpHost>();
+}
+
+TEST_F(WithServer, AHandlerOnTheStreamsThreadMayCloseConnectSendAndWait) {
+  ReconnectFromEveryHandler<TcpClient, Server::TcpServer<NetPlayer, Scene>>();
+}
 
 TEST_F(WithServer, APeerToPeerConnectNeedsNoPeerButRaisesItsErrors) {
   const HandServer silent;
