@@ -62,6 +62,17 @@ class ClientBase : public ClientSettings,
 
   [[nodiscard]] WeakClient Weak() const { return weak_; }
 
+  /// The file in which a stream transport keeps the packet in hand, while it is open; never one on a datagram
+  /// transport.
+  [[nodiscard]] std::optional<std::filesystem::path> StackStream() const {
+    return stackStreamAccess.get ? stackStreamAccess.get() : std::nullopt;
+  }
+  /// Moves the packets in hand of a stream transport to `path`, from the next one on. An identity from the server names
+  /// the file afresh.
+  void SetStackStream(std::filesystem::path path) {
+    if (stackStreamAccess.set) stackStreamAccess.set(std::move(path));
+  }
+
   // Connecting and closing: ClientConnection.cpp, ClientHandshake.cpp.
 
   Task Connect(ConnectCallback result = nullptr);
@@ -228,8 +239,17 @@ class ClientBase : public ClientSettings,
   /// A server may send a megabyte of chunks in one pass.
   static constexpr int kReceiveBufferBytes = 4 << 20;
 
+  /// How a stream transport shows and moves its spill file.
+  struct StackStreamAccess {
+    std::function<std::optional<std::filesystem::path>()> get;
+    std::function<void(std::filesystem::path)> set;
+  };
+  StackStreamAccess stackStreamAccess;
+
   /// The length of a packet's head.
   std::size_t frame = Wire::kHeadBytes;
+  /// The longest packet that goes as one datagram, which the plain channel must not pass; none on a stream.
+  std::optional<std::size_t> datagramLimit = Wire::kMaxDatagramBytes;
   std::atomic<int> localPort = 0;
   Guarded<std::filesystem::path> persistentDataPath;
   /// From `Connect` until `Close`.
@@ -374,7 +394,8 @@ class ClientBase : public ClientSettings,
   [[nodiscard]] std::optional<QueuedCall> TakeQueuedCall();
   void RunQueuedCall(QueuedCall call);
   [[nodiscard]] bool HasRoom(const Wire::ModelQueue& queue) const;
-  void QueueRaw(Wire::ModelQueue& queue, std::uint8_t cmd, Bytes buffer, bool fits);
+  /// Logs `refusal` in place of queuing, unless it is null.
+  void QueueRaw(Wire::ModelQueue& queue, std::uint8_t cmd, Bytes buffer, const char* refusal);
   void AwaitReply(const std::string& funcCB, Share::ReplyCallback callback, int millisecondsDelay, Action outTimeAct,
                   Share::SynchronizationContext context);
 

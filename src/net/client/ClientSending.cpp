@@ -19,6 +19,7 @@ using Share::RPCModel;
 using Share::SynchronizationContext;
 
 constexpr std::uint8_t kFirstCustomCommand = 30;
+constexpr const char* kTooLargeText = "数据太大，请分段发送!";
 constexpr int kCallTimeoutMs = 60000;
 
 }  // namespace
@@ -30,9 +31,9 @@ bool ClientBase::HasRoom(const Wire::ModelQueue& queue) const {
   return false;
 }
 
-void ClientBase::QueueRaw(Wire::ModelQueue& queue, std::uint8_t cmd, Bytes buffer, bool fits) {
+void ClientBase::QueueRaw(Wire::ModelQueue& queue, std::uint8_t cmd, Bytes buffer, const char* refusal) {
   if (!HasRoom(queue)) return;
-  if (!fits) return NDebug::LogError("数据太大，请分段发送!");
+  if (refusal != nullptr) return NDebug::LogError(refusal);
   queue.Enqueue(Wire::RawModel(cmd, std::move(buffer)));
 }
 
@@ -52,8 +53,13 @@ void ClientBase::AwaitReply(const std::string& funcCB, ReplyCallback callback, i
 }
 
 void ClientBase::Send(std::uint8_t cmd, Bytes buffer) {
-  const bool fits = buffer.size() <= Wire::kMaxDatagramBytes;
-  QueueRaw(rPCModels, cmd, std::move(buffer), fits);
+  const char* refusal = nullptr;
+  if (buffer.size() > Wire::kMaxDatagramBytes) {
+    refusal = kTooLargeText;
+  } else if (datagramLimit && frame + Wire::kRecordHeadBytes + buffer.size() > *datagramLimit) {
+    refusal = "数据过大, 请使用SendRT发送...";  // The text of the datagram that the framing would refuse.
+  }
+  QueueRaw(rPCModels, cmd, std::move(buffer), refusal);
 }
 
 void ClientBase::Send(std::uint8_t cmd, const Boxed& obj) {
@@ -81,7 +87,7 @@ void ClientBase::Send(std::uint8_t cmd, const std::string& func, const std::stri
 
 void ClientBase::SendRT(std::uint8_t cmd, Bytes buffer) {
   const bool fits = Wire::FitsOneFrame(buffer.size(), MTU);
-  QueueRaw(rtRPCModels, cmd, std::move(buffer), fits);
+  QueueRaw(rtRPCModels, cmd, std::move(buffer), fits ? nullptr : kTooLargeText);
 }
 
 void ClientBase::SendRT(std::uint8_t cmd, const Boxed& obj) {

@@ -52,6 +52,7 @@ void StreamClient::ResetChannel() {
   splitter_.Reset();
   splitter_.Spill().SetPath(SpillPathIn(persistentDataPath));
   spillUid_ = 0;
+  movedSpill_.reset();
 }
 
 void StreamClient::SendRTDataHandle() { SendDataHandle(rtRPCModels, /*reliable=*/true); }
@@ -82,6 +83,9 @@ void StreamClient::ResolveBuffer(ByteView buffer, bool isTcp) {
   const bool awaitsMore = splitter_.PendingReads() > 0 && buffer.size() < Wire::kStreamReadBytes;
   lock.unlock();
   failure.Run([&] { RunInOrder(handlers); });
+  lock.lock();
+  if (splitter_.PendingBytes() == 0) NameSpillFile();
+  lock.unlock();
   if (broken) EndStream("The stream cannot be read any further.");
   failure.Rethrow();
   if (awaitsMore) Os::Sleep(1ms);  // Lets more arrive, since a packet may take only so many reads.
@@ -107,12 +111,28 @@ void StreamClient::Split(ByteView read, std::vector<Action>& handlers) {
                   .skipped = [] {}});
 }
 
-// Only between packets, when the file holds nothing. The identity comes with a packet that is handled after the
-// split, so the file takes its name at the packet after.
+// Only between packets, when the file holds nothing: after each packet, and after the handlers of a read, one of which
+// may have taken the identity.
 void StreamClient::NameSpillFile() {
+  if (movedSpill_) {
+    splitter_.Spill().SetPath(*std::exchange(movedSpill_, std::nullopt));
+    spillUid_ = UID;
+    return;
+  }
   if (UID == spillUid_) return;
   spillUid_ = UID;
   splitter_.Spill().SetPath(persistentDataPath.Get() / fmt::format("c{}.stream", spillUid_));
+}
+
+std::optional<std::filesystem::path> StreamClient::OpenSpillFile() {
+  const std::lock_guard lock(splitterMutex_);
+  return splitter_.Spill().IsOpen() ? std::optional(splitter_.Spill().Path()) : std::nullopt;
+}
+
+void StreamClient::MoveSpillFile(std::filesystem::path path) {
+  const std::lock_guard lock(splitterMutex_);
+  movedSpill_ = std::move(path);
+  if (splitter_.PendingBytes() == 0) NameSpillFile();
 }
 
 }  // namespace Net::Client

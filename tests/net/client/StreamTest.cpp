@@ -84,6 +84,30 @@ TYPED_TEST(Stream, ReassemblesPacketsThatAreCutAnywhere) {
   EXPECT_TRUE(exists(this->folder / "c10000.stream"));
 }
 
+TYPED_TEST(Stream, KeepsThePacketInHandInAFileNamedAfterItsUserOrWhereverItIsMoved) {
+  ASSERT_TRUE(this->Join());
+  EXPECT_EQ(this->client.StackStream(), std::nullopt);
+  const Bytes packet = this->Packet(RecordOf(40, Bytes(100, 1)));
+  const auto inHand = [&](const std::filesystem::path& file) {
+    this->stream->SendAll(ByteView(packet).first(50));
+    return Testing::WaitUntil([&] { return this->client.StackStream() == file; });
+  };
+  const auto completed = [&] {
+    this->stream->SendAll(ByteView(packet).subspan(50));
+    return this->Until(this->client, [&] { return std::exchange(this->received, {}).size() == 1; });
+  };
+
+  ASSERT_TRUE(inHand(this->folder / "c10000.stream"));
+  this->client.SetStackStream(this->folder / "moved.stream");
+  EXPECT_EQ(this->client.StackStream(), this->folder / "c10000.stream") << "not while a packet is in hand";
+  ASSERT_TRUE(completed());
+  EXPECT_EQ(this->client.StackStream(), std::nullopt);
+  ASSERT_TRUE(inHand(this->folder / "moved.stream"));
+  ASSERT_TRUE(completed());
+  this->client.Close(/*await=*/false, 0);
+  EXPECT_EQ(this->client.StackStream(), std::nullopt);
+}
+
 TYPED_TEST(Stream, CutsItsPacketsBetweenRecords) {
   ASSERT_TRUE(this->Join());
   this->client.AbortedThread("SendDataHandle");
@@ -170,6 +194,8 @@ TEST_F(Mixed, SendsSmallPlainPacketsAsDatagramsAndHearsBothSockets) {
   EXPECT_EQ(IntegerAt<int>(datagram, 6), 10000);
   client.Send(41, Bytes(50'001 - 16));
   EXPECT_EQ(NextBody().at(1), 41);
+  client.Send(42, Bytes(65'507));  // More than a datagram holds, which the stream does not mind.
+  EXPECT_EQ(NextBody().size(), 6u + 65'507);
 
   datagrams.SendBytes(PacketOf(RecordOf(40, {1})));
   datagrams.SendBytes(Packet(RecordOf(40, {2})));

@@ -174,13 +174,18 @@ TEST_F(Sending, EachFormQueuesItsModelOnItsChannel) {
 
 TEST_F(Sending, RefusesWhatIsTooLargeOrFindsTheQueueFull) {
   client.MTU = 2;
-  for (const std::size_t extra : {0, 1}) {
-    client.Send(Bytes(65507 + extra));
-    client.SendRT(Bytes(2 * 65535 - 6 + extra));
-  }
-  EXPECT_EQ(client.TakePlain().size(), 1u);
+  for (const std::size_t extra : {0, 1}) client.SendRT(Bytes(2 * 65535 - 6 + extra));
   EXPECT_EQ(client.TakeReliable().size(), 1u);
+  EXPECT_EQ(log.Count("[Error] 数据太大，请分段发送!"), 1);
+
+  // A plain record has to leave room in its datagram for the heads of the packet and of the record.
+  for (const std::size_t bytes : {65495, 65496, 65507, 65508}) client.Send(Bytes(bytes));
+  EXPECT_EQ(log.Count("[Error] 数据过大, 请使用SendRT发送..."), 2);
   EXPECT_EQ(log.Count("[Error] 数据太大，请分段发送!"), 2);
+  client.SendDirect();
+  ASSERT_FALSE(client.datagrams.empty());
+  EXPECT_EQ(client.datagrams.back().size(), 65507u);
+  EXPECT_THAT(client.TakePlain(), IsEmpty());
 
   for (int i = 0; i < 65536; ++i) client.Send(Bytes());
   EXPECT_EQ(client.TakePlain().size(), 65535u);
