@@ -369,7 +369,7 @@ class ClientBase : public ClientSettings,
 
   /// Waits until no other thread is closing or connecting. Comes back without the lock when the calling thread is
   /// asked to stop meanwhile: what asks it is closing the client, and must not wait for it.
-  [[nodiscard]] std::unique_lock<std::recursive_timed_mutex> TakeTurn();
+  [[nodiscard]] std::unique_lock<std::recursive_mutex> TakeTurn();
   void Open();
   void AnswerOnExistingSocket(const ConnectCallback& result);
   void CaptureContext();
@@ -405,8 +405,7 @@ class ClientBase : public ClientSettings,
 
   std::atomic<Share::NetworkState> state_ = Share::NetworkState::None;
   std::atomic<Attempt> attempt_ = 0;
-  std::recursive_timed_mutex
-      turnMutex_;                   // Lets each close, connect and reconnection begin only when the last is whole.
+  std::recursive_mutex turnMutex_;  // Lets each close, connect and reconnection begin only when the last is whole.
   std::recursive_mutex openMutex_;  // Orders opening and closing against a handshake's last step.
   std::mutex pendingStateMutex_;
   int reportsUnderWay_ = 0;  // While a handshake's result is worked out, the pending state is not final.

@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "containers/BackgroundLoop.h"
 #include "containers/GlobalConfig.h"
 #include "net/client/ClientBase.h"
@@ -52,11 +54,10 @@ ClientBase::Task ClientBase::Connect(const std::string& host, int port, int loca
   });
 }
 
-std::unique_lock<std::recursive_timed_mutex> ClientBase::TakeTurn() {
+std::unique_lock<std::recursive_mutex> ClientBase::TakeTurn() {
   using namespace std::chrono_literals;
   std::unique_lock turn(turnMutex_, std::defer_lock);
-  while (!turn.try_lock_for(1ms) && !Os::StopRequested()) {
-  }
+  while (!turn.try_lock() && !Os::StopRequested()) std::this_thread::sleep_for(100us);
   return turn;
 }
 
