@@ -161,6 +161,8 @@ class Bench : public ClientRig {
     client.FixedUpdate();
   }
 
+  /// For a test to give to `client`, which it outlives.
+  ManualClock clock;
   BenchClient client;
 };
 

@@ -110,13 +110,16 @@ TEST_F(Dispatch, AnswersAndTakesTheProtocolsOwnCommands) {
 }
 
 TEST_F(Dispatch, APingReplySetsTheTimeOut) {
+  clock.Advance(1h);
+  client.clock = &clock;
   double halfMs = 0;
   client.Ping([&](double delay) { halfMs = delay; });
   const auto stamp = IntegerAt<std::int64_t>(client.TakePlain().at(0).Payload(), 0);
-  client.Receive(RecordOf(25, Pack(stamp - 400'000)));  // As if it had left 40 ms earlier.
+  clock.Advance(40ms);
+  client.Receive(RecordOf(25, Pack(stamp)));
   Tick();
-  EXPECT_GE(halfMs, 20);
-  EXPECT_DOUBLE_EQ(client.currRto, 2 * halfMs + 100);
+  EXPECT_DOUBLE_EQ(halfMs, 20);
+  EXPECT_DOUBLE_EQ(client.currRto, 140);
 
   client.RTOMode = Share::RTOMode::Fixed;
   client.SendDirect();
@@ -133,6 +136,27 @@ TEST_F(Dispatch, SilenceIsProbedFourTimesAndThenCountsAsALoss) {
   EXPECT_EQ(client.NetworkState(), State::ConnectLost);
   client.SendRT(Bytes{2});
   EXPECT_THAT(client.TakeReliable(), IsEmpty());
+}
+
+TEST_F(Dispatch, TheHeartbeatKeepsTheClientsTime) {
+  client.clock = &clock;
+  client.StartHeartHandle();
+  std::vector<int> commands;
+  const auto collect = [&] { std::ranges::copy(CommandsOf(client.TakePlain()), std::back_inserter(commands)); };
+  // Each poll turns the clock on by a tenth of a pass, so ten passes take a tenth of a second or so; far less than the
+  // limit, which is half of what they would take on the machine's own clock. The loss drops what its own pass queued.
+  ASSERT_TRUE(Testing::WaitUntil(
+      [&] {
+        clock.Advance(100ms);
+        collect();
+        return log.Has("[Error] 连接中断！");
+      },
+      5s));
+  collect();
+  ASSERT_GE(commands.size(), 13u);
+  EXPECT_THAT(std::vector(commands.begin(), commands.begin() + 13),
+              ElementsAre(24, 24, 24, 24, 24, 24, 8, 24, 8, 24, 8, 24, 8));
+  EXPECT_LE(commands.size(), 14u);
 }
 
 using Sending = Bench;

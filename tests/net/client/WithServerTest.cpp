@@ -173,7 +173,6 @@ TEST_F(WithServer, TheDelayMeterMeasuresSlowRepliesWholeOnTheClientsClock) {
 }
 
 TEST_F(Bench, TheDelayMeterSendsNoProbeWhileOneIsOutUntilItIsGivenUp) {
-  ManualClock clock;
   client.clock = &clock;
   NetworkCondition meter;
   std::vector<int> frames;
