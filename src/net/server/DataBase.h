@@ -72,7 +72,7 @@ class DataBase<T, Player> : public SlotFile {
 
   /// Throws, with nothing written, for a record without a key or a slot, and for one that is too large for its slot.
   virtual void Save(const Player& player) {
-    if (player.UIDKey.empty()) throw ArgumentError("UIDKey字段必须赋值，UIDKey是记录玩家账号或唯一标识用!");
+    CheckKey(player);
     Os::File file = Open();
     if (!WriteSlot(file, player, OnSerialize(player))) throw NoSlotError(player);
   }
@@ -90,20 +90,15 @@ class DataBase<T, Player> : public SlotFile {
   /// Lists the record and gives it a slot, but writes nothing. False when the key is taken.
   bool AddPlayer(const PlayerPtr& player) { return player && AddPlayer(player->UIDKey, player); }
   bool AddPlayer(const std::string& playerID, const PlayerPtr& player) {
-    {
-      const std::lock_guard lock(addMutex_);
-      if (!player || Contains(playerID)) return false;
-      AssignSlot(player);
-      PlayerInfos.TryAdd(playerID, player);
-    }
-    OnAddPlayer(playerID, *player);
-    return true;
+    return Enlist(playerID, player, /*mustFit=*/false);
   }
 
-  /// Throws as `Save` does, and so when another record has the key.
+  /// Throws as `Save` does, and so when another record has the key. A record without a key, or one too large for the
+  /// slot that it would get, is refused before it is listed.
   void AddPlayerAndSave(const PlayerPtr& player) {
     if (!player) throw ArgumentNullError("player");
-    AddPlayer(player);
+    CheckKey(*player);
+    Enlist(player->UIDKey, player, /*mustFit=*/true);
     Save(*player);
   }
 
@@ -126,6 +121,29 @@ class DataBase<T, Player> : public SlotFile {
   virtual void OnDelete(Player& /*player*/) {}
 
  private:
+  static void CheckKey(const Player& player) {
+    if (player.UIDKey.empty()) throw ArgumentError("UIDKey字段必须赋值，UIDKey是记录玩家账号或唯一标识用!");
+  }
+
+  /// The record's image holds its slot's position, so whether it fits is known only once it has one.
+  bool Enlist(const std::string& playerID, const PlayerPtr& player, bool mustFit) {
+    {
+      const std::lock_guard lock(addMutex_);
+      if (!player || Contains(playerID)) return false;
+      const std::int64_t formerPosition = player->StreamPosition;
+      AssignSlot(player);
+      try {
+        if (mustFit) CheckFits(*player, OnSerialize(*player));
+      } catch (...) {
+        ReturnSlot(*player, formerPosition);
+        throw;
+      }
+      PlayerInfos.TryAdd(playerID, player);
+    }
+    OnAddPlayer(playerID, *player);
+    return true;
+  }
+
   bool Accept(const PlayerPtr& player, const LoadHandle& lastHandle) {
     if (lastHandle) lastHandle(*player);
     if (PlayerInfos.TryAdd(player->UIDKey, player)) return true;

@@ -87,6 +87,19 @@ void SlotFile::AssignSlot(const RecordPtr& record) {
   owners_[record->StreamPosition] = record;
 }
 
+void SlotFile::ReturnSlot(Record& record, std::int64_t formerPosition) {
+  const std::lock_guard lock(mutex_);
+  if (!Owns(record)) return;
+  const std::int64_t position = std::exchange(record.StreamPosition, formerPosition);
+  if (position + SlotBytes() == StreamPosition) {
+    owners_.erase(position);
+    StreamPosition = position;
+  } else {
+    owners_[position] = nullptr;
+    deleteList_.push_front(position);
+  }
+}
+
 void SlotFile::PassSlot(const Record& from, const RecordPtr& to) {
   const std::lock_guard lock(mutex_);
   if (!Owns(from) || Owns(*to)) return;
@@ -106,14 +119,18 @@ void SlotFile::FreeSlot(const Record& record) {
 }
 
 bool SlotFile::WriteSlot(Os::File& file, const Record& record, ByteView image) {
-  if (std::ssize(image) > SlotBytes()) {
-    throw OverflowError(
-        fmt::format("The record \"{}\" needs {} bytes, but DataSize is {}.", record.UIDKey, image.size(), DataSize));
-  }
+  CheckFits(record, image);
   const std::lock_guard lock(mutex_);
   if (!Owns(record)) return false;
   file.WriteAt(record.StreamPosition, image);
   return true;
+}
+
+void SlotFile::CheckFits(const Record& record, ByteView image) const {
+  if (std::ssize(image) > SlotBytes()) {
+    throw OverflowError(
+        fmt::format("The record \"{}\" needs {} bytes, but DataSize is {}.", record.UIDKey, image.size(), DataSize));
+  }
 }
 
 InvalidOperationError SlotFile::NoSlotError(const Record& record) {

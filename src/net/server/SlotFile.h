@@ -54,6 +54,10 @@ class SlotFile {
   /// Gives `record` the slot that was freed first, or else a new one at the end.
   void AssignSlot(const RecordPtr& record);
 
+  /// Undoes `AssignSlot` for a record that was not added after all: the slot goes to the next record, and `record`
+  /// is left at `formerPosition`.
+  void ReturnSlot(Record& record, std::int64_t formerPosition);
+
   /// Passes the slot of `from` on, unless `to` has one.
   void PassSlot(const Record& from, const RecordPtr& to);
 
@@ -62,6 +66,7 @@ class SlotFile {
 
   /// False, with nothing written, when the record has no slot. Throws `OverflowError` when `image` does not fit one.
   [[nodiscard]] bool WriteSlot(Os::File& file, const Record& record, ByteView image);
+  void CheckFits(const Record& record, ByteView image) const;
   [[nodiscard]] static InvalidOperationError NoSlotError(const Record& record);
 
   [[nodiscard]] Os::File Open() const;

@@ -87,6 +87,29 @@ TEST_F(Records, AreNeverWrittenOverANeighbour) {
   EXPECT_THAT(Reload(), ElementsAre("ann@0:", "bob@1024:saved", "added before loading@2048:"));
 }
 
+TEST_F(Records, TooLargeToAddIsRefusedBeforeItIsListed) {
+  accounts.Load().get();
+  accounts.AddPlayerAndSave(Make("ann"));
+  // {"UIDKey":"big","StreamPosition":1024,"note":""} has 48 bytes, so 4 + 48 + 973 is one too many for its slot.
+  EXPECT_THAT([&] { accounts.AddPlayerAndSave(Make("big", std::string(973, 'x'))); },
+              testing::ThrowsMessage<OverflowError>(testing::HasSubstr("\"big\" needs 1025 bytes")));
+  EXPECT_FALSE(accounts.Contains("big"));
+  EXPECT_THROW(accounts.AddPlayerAndSave(Make("")), ArgumentError);
+  EXPECT_FALSE(accounts.Contains(""));
+  accounts.AddPlayerAndSave(Make("bob", std::string(972, 'y')));
+  accounts.AddPlayerAndSave(Make("big"));
+
+  EXPECT_NO_THROW(accounts.SaveAll().get());
+  EXPECT_THAT(Reload(), ElementsAre("ann@0:", "bob@1024:" + std::string(972, 'y'), "big@2048:"));
+  EXPECT_EQ(std::filesystem::file_size(accounts.FilePath()), 2048 + 4 + 48);
+
+  // A freed slot that a refused record was offered goes to the next one: 4 + 44 + 977 at offset 0.
+  accounts.Remove("ann");
+  EXPECT_THROW(accounts.AddPlayerAndSave(Make("cy", std::string(977, 'x'))), OverflowError);
+  accounts.AddPlayerAndSave(Make("dee"));
+  EXPECT_EQ(accounts["dee"]->StreamPosition, 0);
+}
+
 TEST_F(Records, ADamagedSlotCostsOnlyItsOwnRecord) {
   WriteSlot(0, Image(R"({"UIDKey":"ann","StreamPosition":7168,"note":"first"})"));
   WriteSlot(1, Pack(-1));
