@@ -46,14 +46,33 @@ class DuelServer : public ServerBase<Fighter, Ring> {
   }
 
  private:
+  /// A name has one client: a later login takes over the seat and signs the earlier one out, since a client that comes
+  /// back after a loss logs in again on a new connection before the old one has timed out.
   bool OnUnClientRequest(Fighter& client, const RPCModel& request) override {
     if (request.func != "Login" || request.pars.empty()) return false;
+    const std::lock_guard lock(loginMutex_);  // Nobody else joins while a seat changes hands.
     client.playerID = request.pars[0].ToString();
+    std::string ring;
+    if (const auto former = Players.Find(client.playerID)) ring = SignOutFor(*former, client);
+    LoginHandle(client);
+    if (client.seat >= 0) JoinScene(client, ring);
     return true;
   }
 
+  std::string SignOutFor(Fighter& former, Fighter& client) {
+    std::string ring;
+    {
+      const std::lock_guard lock(seatingMutex_);
+      ring = former.sceneID;
+      client.seat = former.seat.exchange(-1);  // Its removal then leaves the ring standing.
+    }
+    SendRT(former, "Offline", "logged in elsewhere");
+    OfflineHandle(former);
+    return ring;
+  }
+
   void Join(Fighter& caller, const std::string& name) {
-    const std::lock_guard lock(seatingMutex_);
+    const std::scoped_lock lock(loginMutex_, seatingMutex_);
     CreateScene(name);
     const auto ring = Scenes[name];
     if (ring->IsFull() || IsHasScene(caller.sceneID)) return SendRT(caller, "Refused", name);
@@ -69,13 +88,14 @@ class DuelServer : public ServerBase<Fighter, Ring> {
 
   void OnRemoveClient(Fighter& client) override {
     const std::lock_guard lock(seatingMutex_);
-    RemoveScene(client.sceneID);
+    if (client.seat >= 0) RemoveScene(client.sceneID);
   }
 
   void SceneUpdateHandle() override {
     for (TimePoint due = Clock::Steady().Now(); Os::SleepUntil(due += std::chrono::milliseconds(33));) UpdateScenes();
   }
 
+  std::mutex loginMutex_;
   std::mutex seatingMutex_;
 };
 

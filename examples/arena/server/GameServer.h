@@ -30,6 +30,11 @@ class GameServer : public Base {
   /// Players wait in the lobby rather than in a main scene.
   void OnAddPlayerToScene(Player&) override {}
 
+  void OnRemoveClient(Player& client) override {
+    Base::OnRemoveClient(client);
+    lobby_.Forget(client);
+  }
+
   void OnRpcExecute(Player& client, const RPCModel& call) override {
     if (call.func == "Login") lobby_.Login(client, call);
     if (call.func != "FillFrame" || call.pars.size() != 1 || !call.pars[0].Is<std::uint16_t>()) return;

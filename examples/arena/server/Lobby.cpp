@@ -42,10 +42,38 @@ void Lobby::Login(Player& client, const Net::Share::RPCModel& call) {
                           fmt::format("a login is a name of 1 to {} bytes and a secret", kMaxNameBytes));
   }
   if (client.isEntered.exchange(true)) return;
-  client.name = call.pars[0].ToString();
+  std::shared_ptr<Room> room;
+  if (const auto former = Claim(client, call.pars[0].ToString(), room)) {
+    server_.SendRT(*former, "Offline", "the name has logged in on another connection");
+    server_.OfflineHandle(*former);
+  }
   // This sends the client its identity, which it must have before the first list.
   server_.LoginHandle(client);
-  Enter(client);
+  room ? room->AddPlayer(client) : Enter(client);
+}
+
+// In one step, so that of two clients that log in with the same name at once, one follows the other.
+std::shared_ptr<Player> Lobby::Claim(Player& client, const std::string& name, std::shared_ptr<Room>& room) {
+  const std::lock_guard lock(namesMutex_);
+  if (const std::string before = client.name; before != name) Forget(before, client);
+  client.name = name;
+  std::shared_ptr<Player> former = std::exchange(holders_[name], SharedFrom(client)).lock();
+  if (!former || former.get() == &client || former->IsRemoved()) return nullptr;
+  // The client knows itself in the match by this.
+  client.playerID = former->playerID.Get();
+  room = server_.Scenes.Find(former->sceneID);
+  if (room && !room->Replace(*former, SharedFrom(client))) room = nullptr;
+  return former;
+}
+
+void Lobby::Forget(const Player& client) {
+  const std::lock_guard lock(namesMutex_);
+  Forget(client.name, client);
+}
+
+void Lobby::Forget(const std::string& name, const Player& client) {
+  const auto holder = holders_.find(name);
+  if (holder != holders_.end() && holder->second.lock().get() == &client) holders_.erase(holder);
 }
 
 void Lobby::Enter(Player& player) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -24,13 +25,20 @@ class Lobby {
   Lobby(Server& server, const Rules& rules, Reporter report);
 
   /// The call "Login" (name, secret) enters its sender for a match, and after a match for the next. Any secret will do.
-  /// A call that is not acceptable is answered with "Refused" (reason).
+  /// A call that is not acceptable is answered with "Refused" (reason). A name is played by one client at a time: the
+  /// client that logs in with it last takes over the identity and the seat of the one before, which is told "Offline"
+  /// (reason) and removed. So a client that comes back after a loss, on a new connection, plays on.
   void Login(Player& client, const Net::Share::RPCModel& call);
+
+  /// The name is free again.
+  void Forget(const Player& client);
 
   /// Tells the players of each match that is over, with the call "MatchOver" (agreed).
   void EndFinishedRooms();
 
  private:
+  std::shared_ptr<Player> Claim(Player& client, const std::string& name, std::shared_ptr<Room>& room);
+  void Forget(const std::string& name, const Player& client);
   void Enter(Player& player);
   void OpenRoom(const Room::PlayerList& players);
   void EndRoom(Room& room, const Verdict& verdict);
@@ -41,6 +49,8 @@ class Lobby {
   std::mutex mutex_;
   Room::PlayerList waiting_;
   std::uint64_t roomsOpened_ = 0;
+  std::mutex namesMutex_;
+  std::map<std::string, std::weak_ptr<Player>> holders_;  // By name; removal forgets them.
 };
 
 }  // namespace Arena

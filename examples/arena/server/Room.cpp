@@ -25,14 +25,23 @@ std::size_t Room::SeatOf(const Player& player) const {
 }
 
 void Room::OnOperationSync(Player& sender, const Net::Share::OperationList& list) {
-  const std::size_t seat = SeatOf(sender);
   const std::lock_guard lock(mutex_);
+  const std::size_t seat = SeatOf(sender);
+  if (seat == seats_.size()) return;
   for (const Net::Share::Operation& operation : list.Entries()) referee_.Receive(seat, operation);
 }
 
 void Room::RequestFill(const Player& sender, std::uint16_t firstMissing) {
   const std::lock_guard lock(mutex_);
-  fillRequests_.at(SeatOf(sender)) = firstMissing;
+  if (const std::size_t seat = SeatOf(sender); seat < seats_.size()) fillRequests_[seat] = firstMissing;
+}
+
+bool Room::Replace(const Player& former, std::shared_ptr<Player> successor) {
+  const std::lock_guard lock(mutex_);
+  const std::size_t seat = SeatOf(former);
+  if (seat == seats_.size()) return false;
+  seats_[seat] = std::move(successor);
+  return true;
 }
 
 void Room::Update(Net::Server::ServerSender& server, std::uint8_t cmd) {

@@ -31,17 +31,21 @@ class Room final : public Net::Server::NetScene<Player> {
   /// Answered right after the next list, so that no client gets more than one answer a frame.
   void RequestFill(const Player& sender, std::uint16_t firstMissing);
 
+  /// Gives the seat of `former` to `successor`, who then gets the lists in its place. False when `former` has none.
+  bool Replace(const Player& former, std::shared_ptr<Player> successor);
+
   [[nodiscard]] std::optional<Verdict> GetVerdict() const;
 
   /// When the latest list was queued for its players.
   [[nodiscard]] TimePoint LatestListTime() const { return latestListTime_; }
 
  private:
+  /// One past the last seat for a player who has none.
   [[nodiscard]] std::size_t SeatOf(const Player& player) const;
   void ShowLineUp(Net::Server::ServerSender& server);
   [[nodiscard]] Bytes ListsFrom(std::size_t first) const;
 
-  const PlayerList seats_;
+  PlayerList seats_;
   const int lineUpFrames_;
   mutable std::mutex mutex_;
   int framesLinedUp_ = 0;

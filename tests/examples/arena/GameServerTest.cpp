@@ -7,6 +7,7 @@
 #include "net/protocol/Models.h"
 #include "platform/os/MainThreadContext.h"
 #include "support/ServerSandbox.h"
+#include "support/UdpProxy.h"
 #include "support/WaitUntil.h"
 
 namespace Arena {
@@ -133,6 +134,55 @@ TEST_F(GameServerTest, AMatchOutlivesALeaver) {
   EXPECT_THAT(b.calls, ElementsAre("MatchOver"));
   EXPECT_EQ(lastReport_.Get(), "room 1 ends: the settlements agree (1 of 2 players)");
   EXPECT_EQ(server_->Scenes.Count(), 0);
+}
+
+// As when a client comes back after a loss, on a new connection, while its old one has not yet timed out.
+TEST_F(GameServerTest, ASecondLoginOfANameSignsTheFirstOutAndTakesOverItsSeat) {
+  Start({.players = 2, .computers = 0});
+  Peer &a = LogIn("A"), &b = LogIn("B");
+  RunUntil([&] { return a.Frame > 0 && b.Frame > 0; });
+  const std::string identity = a.Identify;
+
+  Peer& again = LogIn("A");
+  RunUntil([&] { return !a.calls.empty() && again.Frame > 0; });
+  EXPECT_THAT(a.calls, ElementsAre("Offline"));
+  EXPECT_EQ(again.Identify.Get(), identity);
+  EXPECT_EQ(again.Room(), "A*B");
+  EXPECT_EQ(server_->OnlinePlayers(), 2);
+  EXPECT_TRUE(server_->IsOnline(identity));
+
+  for (Peer* peer : {&again, &b}) peer->AddOperation(Operation(Command::InitComplete));
+  RunUntil([&] { return b.Saw(Command::StartBattle); });
+  again.AddOperation(Operation());
+  RunUntil([&] { return b.Saw(0, /*pid=*/0); });
+}
+
+TEST_F(GameServerTest, AClientThatReconnectsAfterALossPlaysOn) {
+  Start({.players = 2, .computers = 0});
+  Testing::UdpProxy cable(server_->Port, Testing::kPerfect, /*seed=*/1);
+  Peer& a = peers_.emplace_back();
+  a.SetHeartTime(1, 100);
+  // What the game does: it logs in again, and the new connection is a client that the server has not seen.
+  a.OnReconnectHandle.Add([&] { a.SendRT("Login", "A", ""); });
+  a.Connect("127.0.0.1", cable.Port());
+  RunUntil([&] { return a.Connected.load(); });
+  a.SendRT("Login", "A", "");
+  AwaitHandled(a);
+  Peer& b = LogIn("B");
+  RunUntil([&] { return a.Frame > 0 && b.Frame > 0; });
+  for (Peer* peer : {&a, &b}) peer->AddOperation(Operation(Command::InitComplete));
+  RunUntil([&] { return a.Saw(Command::StartBattle) && b.Saw(Command::StartBattle); });
+
+  // Long enough for the client to give the connection up, and far too short for the server to.
+  cable.SetLink({.name = "Pulled", .lossPercent = 100});
+  RunUntil([&] { return !a.Connected; });
+  cable.SetLink(Testing::kPerfect);
+  const auto frameAtReturn = static_cast<std::uint16_t>(b.Frame + 1);
+  RunUntil([&] { return a.StateHandle(), a.Frame > frameAtReturn; });
+  a.AddOperation(Operation());
+  RunUntil([&] { return b.Saw(0, /*pid=*/0); });
+  EXPECT_EQ(server_->OnlinePlayers(), 2);
+  EXPECT_EQ(server_->UnClientNumber(), 0);
 }
 
 TEST_F(GameServerTest, AClientCannotCallAnother) {

@@ -56,5 +56,40 @@ TEST(DuelExample, BothFightersGetEveryListEvenWhenSomeAreLost) {
   Os::MainThreadContext::SetCurrent(nullptr);
 }
 
+TEST(DuelExample, ALaterLoginOfANameTakesOverTheSeat) {
+  const Testing::ServerSandbox sandbox;
+  DuelServer server;
+  const std::uint16_t port = sandbox.StartOnLoopback(server);
+  const auto mainThread = std::make_shared<Os::MainThreadContext>();
+  Os::MainThreadContext::SetCurrent(mainThread);
+  Net::Client::UdpClient ann(/*useMainThread=*/true), bob(/*useMainThread=*/true), annAgain(/*useMainThread=*/true);
+  const auto runUntil = [&](auto condition) { return WaitUntil([&] { return mainThread->RunPosted(), condition(); }); };
+  for (auto* client : {&ann, &bob}) {
+    client->Connect("127.0.0.1", port);
+    ASSERT_TRUE(runUntil([&] { return client->Connected.load(); }));
+    client->SendRT("Login", client == &ann ? "Ann" : "Bob");
+    client->SendRT("Join", "ring");
+    ASSERT_TRUE(runUntil(
+        [&] { return server.IsHasScene("ring") && server["ring"]->SceneNumber() == (client == &ann ? 1 : 2); }));
+  }
+
+  annAgain.Connect("127.0.0.1", port);
+  ASSERT_TRUE(runUntil([&] { return annAgain.Connected.load(); }));
+  annAgain.SendRT("Login", "Ann");
+  ASSERT_TRUE(runUntil([&] { return annAgain.Frame > 0; }));
+  ann.Close(/*await=*/false, 0);
+  bob.AddOperation(Operation(7));
+  const auto sawBobsMove = [](const OperationList& list) {
+    return !list.Entries().empty() && list.Entries()[0].PID == 1;
+  };
+  EXPECT_TRUE(runUntil([&] { return std::ranges::any_of(annAgain.Snapshots, sawBobsMove); }));
+  EXPECT_TRUE(server.IsOnline("Ann"));
+  EXPECT_EQ(server.OnlinePlayers(), 2);
+  EXPECT_EQ(server["ring"]->SceneNumber(), 2);
+
+  for (auto* client : {&bob, &annAgain}) client->Close(/*await=*/false, 0);
+  Os::MainThreadContext::SetCurrent(nullptr);
+}
+
 }  // namespace
 }  // namespace Duel
