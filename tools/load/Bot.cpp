@@ -4,6 +4,7 @@
 #include "net/wire/ChannelSettings.h"
 #include "net/wire/Fields.h"
 #include "net/wire/Packet.h"
+#include "net/wire/Payloads.h"
 #include "platform/codec/Protobuf.h"
 #include "serialization/converters/NetConvert.h"
 
@@ -15,6 +16,9 @@ using namespace Net::Wire;
 using Net::Component::Command;
 
 constexpr double kRtoMs = 100;
+
+/// An answer later than this is taken for a stray.
+constexpr auto kPingLimit = std::chrono::seconds(30);
 
 const ChannelSettings kChannel;
 
@@ -73,6 +77,12 @@ void Bot::Handle(const Record& record, TimePoint now) {
       return sender_.TakeFeedback(record.cmd, record.payload);
     case NetCmd::Ping:
       return reply(NetCmd::PingCallback, record.payload);
+    case NetCmd::PingCallback:
+      if (const auto ms = RoundTripMs(record.payload, now, kPingLimit)) {
+        roundTrips.push_back(
+            {now - std::chrono::duration_cast<Duration>(std::chrono::duration<double, std::milli>(*ms)), *ms});
+      }
+      return;
     case NetCmd::SendHeartbeat:
       return reply(NetCmd::RevdHeartbeat, {});
     case NetCmd::OperationSync:
@@ -115,6 +125,8 @@ void Bot::Send(TimePoint now) {
   sender_.ApplyFeedback([](int, int) {});
   sender_.SendDue(now, kRtoMs, SendBudget::OfClient(kChannel.MTPS), [&](ByteView packet) { socket_.Send(packet); });
 }
+
+void Bot::Ping(TimePoint now) { AppendRecord(plainRecords_, {.cmd = NetCmd::Ping, .payload = PackPing(now)}); }
 
 void Bot::Quit() { socket_.Send(FixedFrame(NetCmd::QuitGame, kChannel.CRCCode)); }
 

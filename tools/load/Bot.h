@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <vector>
 
 #include "net/protocol/Operation.h"
 #include "net/wire/ReliableReceiver.h"
@@ -35,6 +36,15 @@ class Bot {
   void Send(TimePoint now);
 
   void Quit();
+
+  struct RoundTrip {
+    TimePoint sent;
+    double ms;
+  };
+
+  /// Asks the server to echo the time; each answer adds to `roundTrips`.
+  void Ping(TimePoint now);
+  std::vector<RoundTrip> roundTrips;
 
  private:
   void Handle(const Net::Wire::Record& record, TimePoint now);
