@@ -39,7 +39,6 @@ constexpr int kLoginsPerSecond = 20;
 
 /// The chunks that one reliable frame may declare, and how many of them a second its peer sends.
 constexpr std::uint16_t kDeclaredChunks = 65'535;
-constexpr int kChunksPerSecond = 3'000;
 
 /// Stream peers that send part of a packet and never the rest, and what each sends of it.
 constexpr int kPartialStreams = 40;
@@ -61,6 +60,9 @@ struct Options {
   std::string scratchFolder;
   int quietSeconds = 5;
   int floodSeconds = 10;
+  int chunksPerSecond = 3'000;
+  int loginsPerSecond = kLoginsPerSecond;
+  int streamPeers = 1;
 };
 
 Bytes Packet(const Record& record, bool compress = true) {
@@ -183,12 +185,12 @@ void Repeat(const Os::EndPoint& server, const Bytes& datagram, int perSecond) {
   for (TimePoint due = Clock::Steady().Now(); Os::SleepUntil(due += 1s / perSecond);) socket.Send(datagram);
 }
 
-void SendChunks(const Os::EndPoint& server) {
+void SendChunks(const Os::EndPoint& server, int perSecond) {
   Os::Socket socket(Os::SocketKind::Udp);
   socket.Connect(server);
   Bytes buffer(Os::Socket::kMaxDatagramBytes);
   TimePoint due = Clock::Steady().Now();
-  for (std::uint16_t index = 0; index < kDeclaredChunks && Os::SleepUntil(due += 1s / kChunksPerSecond); ++index) {
+  for (std::uint16_t index = 0; index < kDeclaredChunks && Os::SleepUntil(due += 1s / perSecond); ++index) {
     socket.Send(ChunkDatagram(index));
     while (socket.Receive(buffer)) {
     }  // The acknowledgements.
@@ -267,11 +269,11 @@ void Run(const Options& options) {
   Footprint streamFootprint;
   {
     std::deque<Os::Thread> flood;
-    for (int peer = 0; peer < 2; ++peer) {
-      flood.emplace_back(fmt::format("login{}", peer), [&] { Repeat(server, login, kLoginsPerSecond); });
+    for (int peer = 0; peer < 2 && options.loginsPerSecond > 0; ++peer) {
+      flood.emplace_back(fmt::format("login{}", peer), [&] { Repeat(server, login, options.loginsPerSecond); });
     }
-    flood.emplace_back("chunks", [&] { SendChunks(server); });
-    if (options.streamPort != 0) {
+    if (options.chunksPerSecond > 0) flood.emplace_back("chunks", [&] { SendChunks(server, options.chunksPerSecond); });
+    if (options.streamPort != 0 && options.streamPeers > 0) {
       const Os::EndPoint streamServer{Os::IpAddress::Loopback(), options.streamPort};
       for (int peer = 0; peer < kPartialStreams; ++peer) {
         flood.emplace_back(fmt::format("partial{}", peer),
@@ -319,6 +321,9 @@ int main(int argc, char** argv) try {
   app.add_option("--stream-pid", options.streamServerProcess, "Its process");
   app.add_option("--stream-data", options.streamSpillFolder, "Its data folder");
   app.add_option("--scratch", options.scratchFolder, "A folder for the players' own files")->required();
+  app.add_option("--logins-per-second", options.loginsPerSecond, "From each of the two peers; 0 sends none");
+  app.add_option("--chunks-per-second", options.chunksPerSecond, "Of the endless frame; 0 sends none");
+  app.add_option("--stream-peers", options.streamPeers, "0 leaves the stream server alone");
   app.add_option("--quiet-seconds", options.quietSeconds)->check(CLI::PositiveNumber);
   app.add_option("--flood-seconds", options.floodSeconds)->check(CLI::PositiveNumber);
   CLI11_PARSE(app, argc, argv);
