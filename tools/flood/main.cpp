@@ -296,7 +296,7 @@ void Run(const Options& options) {
   const TimePoint floodEnd = Clock::Steady().Now();
   // The answers to the last pings of the flood may still be queued.
   const TimePoint patience = floodEnd + kPatience;
-  while (Clock::Steady().Now() < patience && !players.Between(floodEnd - 200ms, floodEnd).size()) Os::Sleep(100ms);
+  while (Clock::Steady().Now() < patience && players.Between(floodEnd - 200ms, floodEnd).empty()) Os::Sleep(100ms);
   const Summary flooded = Summarize(players.Between(floodStart, floodEnd), options.floodSeconds);
   fmt::print(
       "login_datagram_bytes={} ping_quiet_median_ms={} ping_quiet_max_ms={} ping_flood_median_ms={} "
