@@ -182,15 +182,17 @@ class Players {
 void Repeat(const Os::EndPoint& server, const Bytes& datagram, int perSecond) {
   Os::Socket socket(Os::SocketKind::Udp);
   socket.Connect(server);
-  for (TimePoint due = Clock::Steady().Now(); Os::SleepUntil(due += 1s / perSecond);) socket.Send(datagram);
+  const auto interval = std::chrono::nanoseconds(1s) / perSecond;  // Whole seconds would divide to nothing.
+  for (TimePoint due = Clock::Steady().Now(); Os::SleepUntil(due += interval);) socket.Send(datagram);
 }
 
 void SendChunks(const Os::EndPoint& server, int perSecond) {
   Os::Socket socket(Os::SocketKind::Udp);
   socket.Connect(server);
   Bytes buffer(Os::Socket::kMaxDatagramBytes);
+  const auto interval = std::chrono::nanoseconds(1s) / perSecond;
   TimePoint due = Clock::Steady().Now();
-  for (std::uint16_t index = 0; index < kDeclaredChunks && Os::SleepUntil(due += 1s / perSecond); ++index) {
+  for (std::uint16_t index = 0; index < kDeclaredChunks && Os::SleepUntil(due += interval); ++index) {
     socket.Send(ChunkDatagram(index));
     while (socket.Receive(buffer)) {
     }  // The acknowledgements.

@@ -47,7 +47,7 @@ struct ServerSettings : Wire::ChannelSettings {
 
   /// Bytes that all clients together may hold in spill files and in what waits to be sent to them. Beyond it, a client
   /// that adds to it while it holds at least an equal share of it is removed.
-  std::atomic<std::int64_t> MaxPendingBytesInAll = 256 << 20;
+  std::atomic<std::int64_t> MaxPendingBytesInAll = 64 << 20;
 
   /// Milliseconds between heartbeat passes.
   std::atomic<int> HeartInterval = 2000;

@@ -62,8 +62,11 @@ Display::Video::Video() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  // SDL_VIDEODRIVER in the environment takes precedence over this.
-  if (!CanReachWayland()) SDL_SetHint(SDL_HINT_VIDEODRIVER, AllButWayland().c_str());
+  // Only where X cannot be reached either, since SDL would then try Wayland next; SDL_VIDEODRIVER in the environment
+  // takes precedence over this.
+  if (std::getenv("DISPLAY") == nullptr && !CanReachWayland()) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, AllButWayland().c_str());
+  }
   if (SDL_Init(SDL_INIT_VIDEO) == 0 && !ShowsNothing(SDL_GetCurrentVideoDriver())) return;
   SDL_Quit();
   throw NoWindowError("No window can be opened: there is no display.");
