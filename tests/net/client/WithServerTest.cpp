@@ -157,7 +157,9 @@ TEST_F(WithServer, TheDelayMeterMeasuresSlowRepliesWholeOnTheClientsClock) {
     if (model.func != "NetworkDelay" || !awaited.exchange(false)) return;
     meter.Update();
     clock.Advance(roundTrip);
-    if (roundTrip.load() >= 1s) EXPECT_TRUE(Testing::WaitUntil([&] { return meter.frame == 0; }));
+    if (roundTrip.load() >= 1s) {
+      EXPECT_TRUE(Testing::WaitUntil([&] { return meter.frame == 0; }));
+    }
   };
 
   meter.Start(client);
