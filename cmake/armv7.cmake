@@ -11,7 +11,7 @@ set(CMAKE_CXX_FLAGS_INIT "-ffunction-sections -fdata-sections")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--gc-sections")
 set(VORTELLA_OMITTED_FOLDERS
     platform/codec/crypto platform/audio/speakers platform/http platform/script platform/desktop
-    game/shell/update game/shell/utilities game/boot load examples/arena)
+    game/shell/update game/shell/utilities game/boot flood load examples/arena)
 
 cmake_path(SET armv7_root NORMALIZE ${CMAKE_CURRENT_LIST_DIR}/../build/armv7/root)
 set(CMAKE_FIND_ROOT_PATH ${armv7_root})
