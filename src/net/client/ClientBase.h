@@ -64,14 +64,10 @@ class ClientBase : public ClientSettings,
 
   /// The file in which a stream transport keeps the packet in hand, while it is open; never one on a datagram
   /// transport.
-  [[nodiscard]] std::optional<std::filesystem::path> StackStream() const {
-    return stackStreamAccess.get ? stackStreamAccess.get() : std::nullopt;
-  }
+  [[nodiscard]] virtual std::optional<std::filesystem::path> StackStream() const { return std::nullopt; }
   /// Moves the packets in hand of a stream transport to `path`, from the next one on. An identity from the server names
   /// the file afresh.
-  void SetStackStream(std::filesystem::path path) {
-    if (stackStreamAccess.set) stackStreamAccess.set(std::move(path));
-  }
+  virtual void SetStackStream(std::filesystem::path /*path*/) {}
 
   // Connecting and closing: ClientConnection.cpp, ClientHandshake.cpp.
 
@@ -238,13 +234,6 @@ class ClientBase : public ClientSettings,
   static constexpr int kMaxReconnections = 10;
   /// A server may send a megabyte of chunks in one pass.
   static constexpr int kReceiveBufferBytes = 4 << 20;
-
-  /// How a stream transport shows and moves its spill file.
-  struct StackStreamAccess {
-    std::function<std::optional<std::filesystem::path>()> get;
-    std::function<void(std::filesystem::path)> set;
-  };
-  StackStreamAccess stackStreamAccess;
 
   /// The length of a packet's head.
   std::size_t frame = Wire::kHeadBytes;

@@ -124,12 +124,12 @@ void StreamClient::NameSpillFile() {
   splitter_.Spill().SetPath(persistentDataPath.Get() / fmt::format("c{}.stream", spillUid_));
 }
 
-std::optional<std::filesystem::path> StreamClient::OpenSpillFile() {
+std::optional<std::filesystem::path> StreamClient::StackStream() const {
   const std::lock_guard lock(splitterMutex_);
   return splitter_.Spill().IsOpen() ? std::optional(splitter_.Spill().Path()) : std::nullopt;
 }
 
-void StreamClient::MoveSpillFile(std::filesystem::path path) {
+void StreamClient::SetStackStream(std::filesystem::path path) {
   const std::lock_guard lock(splitterMutex_);
   movedSpill_ = std::move(path);
   if (splitter_.PendingBytes() == 0) NameSpillFile();

@@ -12,10 +12,13 @@ class StreamClient : public ClientBase {
   StreamClient(bool useMainThread, Wire::BadHeadText badHeadText)
       : ClientBase(useMainThread), badHeadText_(badHeadText) {
     datagramLimit.reset();
-    stackStreamAccess = {.get = [this] { return OpenSpillFile(); },
-                         .set = [this](std::filesystem::path path) { MoveSpillFile(std::move(path)); }};
   }
 
+ public:
+  [[nodiscard]] std::optional<std::filesystem::path> StackStream() const override;
+  void SetStackStream(std::filesystem::path path) override;
+
+ protected:
   /// The socket that carries a packet of this size.
   [[nodiscard]] virtual std::shared_ptr<Os::Socket> SocketFor(std::size_t packetBytes, bool reliable) = 0;
   virtual void LogConnectFailure(const std::string& text) = 0;
@@ -37,11 +40,9 @@ class StreamClient : public ClientBase {
   /// Gathers the handling of what `read` completes, to be run once the lock is let go.
   void Split(ByteView read, std::vector<Action>& handlers);
   void NameSpillFile();
-  [[nodiscard]] std::optional<std::filesystem::path> OpenSpillFile();
-  void MoveSpillFile(std::filesystem::path path);
 
   const Wire::BadHeadText badHeadText_;
-  std::recursive_mutex splitterMutex_;
+  mutable std::recursive_mutex splitterMutex_;
   Wire::StreamSplitter splitter_;
   int spillUid_ = 0;  // Whose name the spill file has; it has a random one until there is an identity.
   std::optional<std::filesystem::path> movedSpill_;  // Where the spill file goes once no packet is in hand.

@@ -43,6 +43,7 @@ class StreamSplitter {
 
   /// To be given its path before the first read.
   [[nodiscard]] SpillFile& Spill() { return spill_; }
+  [[nodiscard]] const SpillFile& Spill() const { return spill_; }
 
   /// Of the incomplete packet: its reads so far, its bytes so far with the head, and the length of its body. All are 0
   /// between packets.
