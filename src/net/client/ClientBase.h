@@ -383,6 +383,8 @@ class ClientBase : public ClientSettings,
   [[nodiscard]] std::optional<QueuedCall> TakeQueuedCall();
   void RunQueuedCall(QueuedCall call);
   [[nodiscard]] bool HasRoom(const Wire::ModelQueue& queue) const;
+  /// Whether a plain raw record fits the datagram that the framing makes of it.
+  [[nodiscard]] bool FitsOneDatagram(std::uint8_t cmd, ByteView payload) const;
   /// Logs `refusal` in place of queuing, unless it is null.
   void QueueRaw(Wire::ModelQueue& queue, std::uint8_t cmd, Bytes buffer, const char* refusal);
   void AwaitReply(const std::string& funcCB, Share::ReplyCallback callback, int millisecondsDelay, Action outTimeAct,

@@ -5,6 +5,8 @@
 #include "net/protocol/NetCmd.h"
 #include "net/protocol/RPCModelTask.h"
 #include "net/wire/Models.h"
+#include "net/wire/Packet.h"
+#include "net/wire/Record.h"
 #include "platform/codec/Protobuf.h"
 #include "platform/os/ThreadPool.h"
 #include "serialization/BufferPool.h"
@@ -52,11 +54,21 @@ void ClientBase::AwaitReply(const std::string& funcCB, ReplyCallback callback, i
   });
 }
 
+// A record this large goes alone in its datagram, so it is judged as the framing will seal it: compressed, when the
+// client compresses.
+bool ClientBase::FitsOneDatagram(std::uint8_t cmd, ByteView payload) const {
+  if (!datagramLimit || frame + Wire::kRecordHeadBytes + payload.size() <= *datagramLimit) return true;
+  if (!ByteCompression) return false;
+  Bytes packet(frame);
+  Wire::AppendRecord(packet, {.cmd = cmd, .payload = payload});
+  return Wire::SealPacket(std::move(packet), frame, /*compress=*/true).size() <= *datagramLimit;
+}
+
 void ClientBase::Send(std::uint8_t cmd, Bytes buffer) {
   const char* refusal = nullptr;
   if (buffer.size() > Wire::kMaxDatagramBytes) {
     refusal = kTooLargeText;
-  } else if (datagramLimit && frame + Wire::kRecordHeadBytes + buffer.size() > *datagramLimit) {
+  } else if (!FitsOneDatagram(cmd, buffer)) {
     refusal = "数据过大, 请使用SendRT发送...";  // The text of the datagram that the framing would refuse.
   }
   QueueRaw(rPCModels, cmd, std::move(buffer), refusal);

@@ -216,6 +216,32 @@ TEST_F(Sending, RefusesWhatIsTooLargeOrFindsTheQueueFull) {
   EXPECT_EQ(log.Count("[Error] 数据缓存列表超出限制!"), 1);
 }
 
+TEST_F(Sending, WithCompressionAPlainRecordIsJudgedByTheDatagramThatCarriesIt) {
+  client.ByteCompression = true;
+  const std::vector<std::size_t> zeros = {60000, 65495, 65496, 65500, 65507};
+  for (const std::size_t bytes : zeros) client.Send(Bytes(bytes));
+  Bytes noise(65496);
+  std::uint32_t seed = 1;
+  for (std::uint8_t& byte : noise) byte = static_cast<std::uint8_t>((seed = seed * 1664525 + 1013904223) >> 24);
+  client.Send(noise);  // Gzip makes it longer still.
+  client.Send(Bytes(65508));
+  EXPECT_EQ(log.Count("[Error] 数据过大, 请使用SendRT发送..."), 1);
+  EXPECT_EQ(log.Count("[Error] 数据太大，请分段发送!"), 1);
+
+  // Each record is large enough to end its packet, and so takes a pass of its own.
+  for (std::size_t pass = 0; pass < zeros.size(); ++pass) client.SendDirect();
+  std::vector<std::size_t> carried;
+  for (const Bytes& datagram : client.datagrams) {
+    ASSERT_LE(datagram.size(), 65507u);
+    if (datagram.size() == 6) continue;  // The flush ahead of a record that would bring a packet past 50000 bytes.
+    const Bytes body = Share::UnZipHelper::Decompress(ByteView(datagram).subspan(6));
+    EXPECT_EQ(IntegerAt<std::int32_t>(datagram, 0), static_cast<std::int32_t>(datagram.size() - 6));
+    EXPECT_EQ(body, RecordOf(NetCmd::OtherCmd, Bytes(body.size() - 6)));
+    carried.push_back(body.size() - 6);
+  }
+  EXPECT_EQ(carried, zeros);
+}
+
 TEST_F(Sending, APassSendsThePlainQueueThenOneChunkAndReportsItsProgress) {
   std::vector<float> progress;
   client.OnSendRTProgress.Add([&](Share::RTProgress report) { progress.push_back(report.progress); });
