@@ -285,8 +285,10 @@ class ClientBase : public ClientSettings,
   // ClientWorkers.cpp and ClientHeartbeat.cpp.
   virtual void StartupThread();
   void StartWorkers(const std::string& sendKey);
-  /// Repeats `pass` while the client is connected, and hands its errors to `NetworkException`.
+  /// Repeats `pass` while the client is connected, and hands its errors to `NetworkException`. Without a clock, the
+  /// pauses are the machine's.
   void WhileConnected(Duration pause, FunctionRef<void()> pass);
+  void WhileConnected(const Clock& clock, Duration pause, FunctionRef<void()> pass);
   void NetworkException(const std::exception& ex);
   void SendDataHandle();
   virtual void ReceiveHandle();

@@ -35,8 +35,11 @@ struct ClientSettings : Wire::ChannelSettings {
   /// For the game's own use.
   std::atomic<bool> ThrowException = false;
 
-  /// The time of the heartbeat, pings, handshakes, resends, reply time-outs, delayed actions and the delay meter. Set
-  /// it before connecting; it has to outlive the client.
+  /// The time of the heartbeat, pings, handshakes, resends, reply time-outs, delayed actions, the traffic figures and
+  /// the sweep of remote calls (once a second each), and the delay meter. Set it before connecting; it has to outlive
+  /// the client. It does not drive the loops that look for work every millisecond (sending, receiving, variable sync
+  /// and the update thread, which stands in for the host's frames), nor the pause of `Close`: those are the machine's,
+  /// so that a clock held still holds back no traffic and no queued call.
   std::atomic<const Clock*> clock = &Clock::Steady();
 
   void SetHeartTime(std::uint8_t timeoutLimit, int interval) {

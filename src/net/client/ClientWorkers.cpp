@@ -1,6 +1,7 @@
 #include <set>
 
 #include "net/client/ClientBase.h"
+#include "net/client/ClientClock.h"
 #include "net/client/LoggingErrors.h"
 #include "net/protocol/NetCmd.h"
 
@@ -46,7 +47,11 @@ void ClientBase::StopConnectionWorkers() {
 }
 
 void ClientBase::WhileConnected(Duration pause, FunctionRef<void()> pass) {
-  while (Os::Sleep(pause) && Connected) {
+  WhileConnected(Clock::Steady(), pause, pass);
+}
+
+void ClientBase::WhileConnected(const Clock& clock, Duration pause, FunctionRef<void()> pass) {
+  while (SleepOn(clock, clock.Now() + pause) && Connected) {
     try {
       pass();
     } catch (const std::exception& error) {
@@ -75,7 +80,7 @@ void ClientBase::SendDataHandle() {
 void ClientBase::ReceiveHandle() { ReceiveLoop(Client); }
 
 void ClientBase::NetworkFlowHandle() {
-  WhileConnected(1s, [this] { OnNetworkFlowHandle(); });
+  WhileConnected(Time(), 1s, [this] { OnNetworkFlowHandle(); });
 }
 
 void ClientBase::OnNetworkFlowHandle() {
@@ -88,7 +93,7 @@ void ClientBase::CheckRpcHandle() {
     OnCheckRpcUpdate.SetIfUnset([this] { CheckRpcUpdate(); });
     OnCheckRpcUpdate();
   };
-  WhileConnected(1s, [&] { LoggingErrors(sweep); });
+  WhileConnected(Time(), 1s, [&] { LoggingErrors(sweep); });
 }
 
 void ClientBase::VarSyncHandler() {

@@ -133,8 +133,10 @@ class BenchClient : public UdpClient {
   std::vector<RPCModel> TakePlain() { return Take(rPCModels); }
   std::vector<RPCModel> TakeReliable() { return Take(rtRPCModels); }
 
+  using UdpClient::CheckRpcHandle;
   using UdpClient::currRto;
   using UdpClient::HeartPass;
+  using UdpClient::NetworkFlowHandle;
   using UdpClient::SendOperations;
 
   std::vector<Bytes> datagrams;

@@ -159,6 +159,23 @@ TEST_F(Dispatch, TheHeartbeatKeepsTheClientsTime) {
   EXPECT_LE(commands.size(), 14u);
 }
 
+TEST_F(Dispatch, TheTrafficFiguresAndTheSweepKeepTheClientsTimeToo) {
+  client.clock = &clock;
+  std::atomic<int> figures = 0;
+  std::atomic<int> sweeps = 0;
+  client.OnNetworkDataTraffic.Add([&](int, int, int, int, int, int, int) { ++figures; });
+  client.OnCheckRpcUpdate = [&] { ++sweeps; };
+  client.StartThread("NetworkFlowHandle", [this] { client.NetworkFlowHandle(); });
+  client.StartThread("CheckRpcHandle", [this] { client.CheckRpcHandle(); });
+  // Ten seconds of this clock take a tenth of a second or so; on the machine's own they would outlast the limit.
+  EXPECT_TRUE(Testing::WaitUntil(
+      [&] {
+        clock.Advance(100ms);
+        return figures >= 10 && sweeps >= 10;
+      },
+      5s));
+}
+
 using Sending = Bench;
 
 TEST_F(Sending, EachFormQueuesItsModelOnItsChannel) {
