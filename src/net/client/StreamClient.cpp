@@ -50,9 +50,7 @@ void StreamClient::ResetChannel() {
   ClientBase::ResetChannel();
   const std::lock_guard lock(splitterMutex_);
   splitter_.Reset();
-  splitter_.Spill().SetPath(SpillPathIn(persistentDataPath));
-  spillUid_ = 0;
-  movedSpill_.reset();
+  splitter_.Spill().SetPath(chosenSpill_.value_or(SpillPathIn(persistentDataPath)));
 }
 
 void StreamClient::SendRTDataHandle() { SendDataHandle(rtRPCModels, /*reliable=*/true); }
@@ -112,16 +110,11 @@ void StreamClient::Split(ByteView read, std::vector<Action>& handlers) {
 }
 
 // Only between packets, when the file holds nothing: after each packet, and after the handlers of a read, one of which
-// may have taken the identity.
+// may have taken the identity. Until there is one, the file keeps the random name that the connect gave it.
 void StreamClient::NameSpillFile() {
-  if (movedSpill_) {
-    splitter_.Spill().SetPath(*std::exchange(movedSpill_, std::nullopt));
-    spillUid_ = UID;
-    return;
-  }
-  if (UID == spillUid_) return;
-  spillUid_ = UID;
-  splitter_.Spill().SetPath(persistentDataPath.Get() / fmt::format("c{}.stream", spillUid_));
+  if (!chosenSpill_ && UID == 0) return;
+  auto wanted = chosenSpill_.value_or(persistentDataPath.Get() / fmt::format("c{}.stream", UID.load()));
+  if (splitter_.Spill().Path() != wanted) splitter_.Spill().SetPath(std::move(wanted));
 }
 
 std::optional<std::filesystem::path> StreamClient::StackStream() const {
@@ -131,7 +124,7 @@ std::optional<std::filesystem::path> StreamClient::StackStream() const {
 
 void StreamClient::SetStackStream(std::filesystem::path path) {
   const std::lock_guard lock(splitterMutex_);
-  movedSpill_ = std::move(path);
+  chosenSpill_ = std::move(path);
   if (splitter_.PendingBytes() == 0) NameSpillFile();
 }
 

@@ -44,8 +44,9 @@ class StreamClient : public ClientBase {
   const Wire::BadHeadText badHeadText_;
   mutable std::recursive_mutex splitterMutex_;
   Wire::StreamSplitter splitter_;
-  int spillUid_ = 0;  // Whose name the spill file has; it has a random one until there is an identity.
-  std::optional<std::filesystem::path> movedSpill_;  // Where the spill file goes once no packet is in hand.
+  /// Where the caller wants the spill file, for this connection and the later ones. It moves there once no packet is
+  /// in hand.
+  std::optional<std::filesystem::path> chosenSpill_;
 };
 
 }  // namespace Net::Client

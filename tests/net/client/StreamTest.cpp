@@ -108,6 +108,20 @@ TYPED_TEST(Stream, KeepsThePacketInHandInAFileNamedAfterItsUserOrWhereverItIsMov
   EXPECT_EQ(this->client.StackStream(), std::nullopt);
 }
 
+TYPED_TEST(Stream, KeepsTheSpillFileThatItsCallerChoseBeforeConnectingOverEveryConnection) {
+  const auto chosen = this->folder / "chosen.stream";
+  this->client.SetStackStream(chosen);
+  const Bytes packet = this->Packet(RecordOf(40, Bytes(100, 1)));
+  for (int connection = 0; connection < 2; ++connection) {
+    SCOPED_TRACE(connection);
+    ASSERT_TRUE(this->Join());
+    this->stream->SendAll(ByteView(packet).first(50));
+    ASSERT_TRUE(Testing::WaitUntil([&] { return this->client.StackStream() == chosen; }));
+    this->client.Close(/*await=*/false, 0);
+  }
+  EXPECT_FALSE(exists(this->folder / "c10000.stream"));
+}
+
 TYPED_TEST(Stream, CutsItsPacketsBetweenRecords) {
   ASSERT_TRUE(this->Join());
   this->client.AbortedThread("SendDataHandle");
