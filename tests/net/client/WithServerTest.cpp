@@ -200,6 +200,74 @@ TEST_F(Bench, TheDelayMeterSendsNoProbeWhileOneIsOutUntilItIsGivenUp) {
   EXPECT_EQ(meter.delayTime, 300);
 }
 
+/// Steps the delay meter's clock by half seconds, and sees each second through: the meter takes the frames counted once
+/// it has dealt with its second.
+class Meter : public Bench {
+ protected:
+  Meter() { client.clock = &clock; }
+
+  void Step() {
+    const bool endsSecond = (clock.Now().time_since_epoch() + 500ms) % 1s == 0s;
+    if (endsSecond) meter.Update();
+    clock.Advance(500ms);
+    if (endsSecond) {
+      ASSERT_TRUE(Testing::WaitUntil([&] { return meter.frame == 0; }));
+    }
+  }
+
+  /// Echoes each probe as the server does, `roundTrip` after it was sent.
+  void Echo(Duration roundTrip) {
+    for (const RPCModel& probe : client.TakePlain()) echoes.emplace_back(clock.Now() + roundTrip, probe);
+    std::erase_if(echoes, [&](const auto& echo) {
+      if (echo.first > clock.Now()) return false;
+      client.Receive(CallOf(echo.second));
+      return true;
+    });
+    Tick();
+  }
+
+  NetworkCondition meter;
+  std::vector<std::pair<TimePoint, RPCModel>> echoes;
+};
+
+TEST_F(Meter, AwaitsOnlyAProbeThatWentOutOnTheConnectionAtHand) {
+  std::vector<int> shown;
+  meter.ShowFPS = [&](const std::string&, int, int delayMs) { shown.push_back(delayMs); };
+  const auto echoedFor = [&](int halves) {
+    for (int half = 0; half < halves; ++half) {
+      Step();
+      Echo(500ms);
+    }
+  };
+  client.Connected = false;
+  meter.Start(client);
+  Step();
+  Step();  // The first second ends before the server has admitted the client.
+  client.Connected = true;
+  echoedFor(3);
+
+  Step();
+  ASSERT_THAT(client.TakePlain(), testing::SizeIs(1)) << "the probe that the lost connection takes with it";
+  client.Connected = false;
+  Step();
+  Step();
+  client.Connected = true;  // Found again within the second.
+  echoedFor(3);
+  EXPECT_THAT(shown, ElementsAre(500, 500));
+}
+
+TEST_F(Meter, TimesEachReplyAgainstItsOwnProbe) {
+  std::vector<int> shown;
+  meter.ShowFPS = [&](const std::string&, int, int delayMs) { shown.push_back(delayMs); };
+  meter.Start(client);
+  while (clock.Now() < TimePoint(20s)) {
+    Step();
+    Echo(5500ms);
+  }
+  // The first probe is given up after five seconds, and its reply still counts when it comes half a second later.
+  EXPECT_THAT(shown, ElementsAre(5500, 5500, 5500));
+}
+
 TEST_F(WithServer, AConnectAfterACloseOnTheReceiveThreadLeavesAConnectedClient) {
   UdpHost server;
   const std::uint16_t port = StartOnLoopback(server);
