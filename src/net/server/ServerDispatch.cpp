@@ -165,12 +165,14 @@ std::vector<ServerCore::PlayerPtr> ServerCore::ReceiversOf(NetPlayer& sender, st
 }
 
 void ServerCore::ReceiveChunk(NetPlayer& client, ByteView payload) {
-  const std::int64_t maxPendingBytes = client.Login ? MaxPendingBytes.load() : MaxPendingBytesBeforeLogin.load();
+  // A player's next frame may be as long as the channel allows; a stranger's shares its small cap with those behind it.
+  const bool isPlayer = client.Login;
+  const std::int64_t maxPendingBytes = isPlayer ? MaxPendingBytes.load() : MaxPendingBytesBeforeLogin.load();
   Wire::ReceiveChunk(client.reliableReceiver, payload, client.currRto, {*this, *clock, Wire::End::Server, RTO},
                      {.reply = [&](std::uint8_t cmd, Bytes reply) { Send(client, cmd, std::move(reply)); },
                       .progress = [&](int done, int total) { InvokeRevdRTProgress(client, done, total); },
                       .deliver = [&](ByteView body) { ReliableTransportComplete(client, body); }},
-                     maxPendingBytes);
+                     isPlayer ? std::nullopt : std::optional(maxPendingBytes));
   const bool hasGrown = client.CountSpill() > 0;
   if (client.reliableReceiver.IsOverBudget()) {
     NDebug::LogError(fmt::format("[{0}]待收的可靠数据超出限制({1}字节), 强制下线!", client.UserID, maxPendingBytes));

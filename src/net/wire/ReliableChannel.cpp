@@ -29,7 +29,8 @@ void ReceiveChunk(ReliableReceiver& receiver, ByteView payload, double rtoMs, co
   receiver.Receive(payload, rules.clock.Now(),
                    {.mtu = rules.settings.MTU,
                     .rtoMs = rtoMs,
-                    .maxPendingBytes = maxPendingBytes.value_or(rules.settings.MaxPendingBytes)},
+                    .maxPendingBytes = maxPendingBytes.value_or(rules.settings.MaxPendingBytes),
+                    .nextFrameMayFillTheChannel = !maxPendingBytes},
                    sinks);
 }
 

@@ -43,7 +43,8 @@ void SendReliable(ReliableSender& sender, ModelQueue& models, std::atomic<double
                   const SendPassSinks& sinks);
 
 /// Hands the receiving half the payload of a chunk record, on the peer's receiving thread. Without `maxPendingBytes`,
-/// the peer may have the settings' `MaxPendingBytes` waiting.
+/// the peer's next frame may be as long as a frame can be and the frames behind it wait within the settings'
+/// `MaxPendingBytes`; with it, as for a peer that has yet to be trusted, all that it has waiting shares that cap.
 void ReceiveChunk(ReliableReceiver& receiver, ByteView payload, double rtoMs, const ChannelRules& rules,
                   const ReliableReceiver::Sinks& sinks, std::optional<std::int64_t> maxPendingBytes = std::nullopt);
 

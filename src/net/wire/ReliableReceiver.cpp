@@ -51,8 +51,10 @@ Share::FrameList* ReliableReceiver::Admit(const Chunk& chunk, const Rules& rules
   if (const auto known = frames_.find(chunk.frame); known != frames_.end()) return &known->second;
   // The gaps that delivered frames leave count too, or one frame that is never completed would let the file grow.
   const std::int64_t end = spillEnd_ + Weight(chunk.frameBytes);
-  if (chunk.frame == nextFrame_ ? end > rules.maxPendingBytes : end > rules.maxPendingBytes / 2) {
-    isOverBudget_ |= chunk.frame == nextFrame_ || Weight(chunk.frameBytes) > rules.maxPendingBytes;
+  if (chunk.frame != nextFrame_) {
+    if (end > rules.maxPendingBytes / 2) return nullptr;
+  } else if (!rules.nextFrameMayFillTheChannel && end > rules.maxPendingBytes) {
+    isOverBudget_ = true;
     return nullptr;
   }
 

@@ -20,8 +20,12 @@ class ReliableReceiver {
     int mtu;       ///< The sender's as well.
     double rtoMs;  ///< The least time between two requests for chunks of one frame.
     /// What the waiting frames may take of the spill file, the next one to deliver included. Frames behind it take at
-    /// most half, so that a next frame of up to the other half always finds room.
+    /// most half, so that a next frame of up to the other half always finds room; one that finds none waits, to be
+    /// taken once it fits.
     std::int64_t maxPendingBytes = kDefaultMaxPendingBytes;
+    /// The next frame may then be as long as a frame can be, whatever waits behind it, and is not counted against
+    /// `maxPendingBytes`; the frames behind it still are.
+    bool nextFrameMayFillTheChannel = false;
   };
 
   struct Sinks {
@@ -38,8 +42,9 @@ class ReliableReceiver {
   /// Forgets the waiting frames and expects number 0 again.
   void Reset();
 
-  /// A chunk came of a frame that could never be taken: one larger than the limit, or the next frame, for which the
-  /// frames behind it leave no room. Its peer will not get any further and has to be given up.
+  /// A chunk came of a next frame that could never be taken: one larger than the limit, or one for which the frames
+  /// behind it leave no room. Its peer will not get any further and has to be given up. A later frame never sets it,
+  /// since it is judged again by the rules of the moment when it is next.
   [[nodiscard]] bool IsOverBudget() const { return isOverBudget_; }
 
   /// To be given its path before the first chunk.

@@ -138,6 +138,33 @@ TEST_F(Dispatch, APeerThatHasNotLoggedInMayHaveOnlyALittleWaiting) {
   EXPECT_EQ(server.AllClients.Count(), 1);
 }
 
+TEST_F(Dispatch, AFrameThatOvertakesALoginWaitsForItAndIsThenTaken) {
+  server.MTU = 1000;
+  server.OnRevdBufferHandle.Add([&](NetPlayer&, const RPCModel& model) { journal.Note(ToText(model.count)); });
+  WirePeer& peer = peers.emplace_back(Start());
+  // The login's datagram is lost, and the frame after it, longer than a stranger may have waiting, comes first.
+  const Bytes later = RecordOf(40, Bytes(70'000));
+  constexpr std::uint16_t kCount = 71;
+  const auto sendLater = [&] {
+    for (std::uint16_t index = 0; index < kCount; ++index) {
+      const auto from = later.begin() + index * 1000;
+      peer.Send(ChunkOf(1, index, kCount, 70'006, Bytes(from, std::min(from + 1000, later.end()))));
+    }
+  };
+  sendLater();
+  ASSERT_TRUE(peer.Sync());
+  EXPECT_EQ(peer.CountWaiting(NetCmd::ReliableCallback), 0) << "left for its sender to send again";
+  EXPECT_EQ(server.AllClients.Count(), 1);
+
+  const Bytes login = RecordOf(12);
+  peer.Send(ChunkOf(0, 0, 1, static_cast<std::int32_t>(login.size()), login));
+  peer.uid = IntegerAt<std::int32_t>(peer.AwaitPayload(NetCmd::Identify), 0);
+  sendLater();
+  EXPECT_THAT(journal.Take(1), ElementsAre("70000"));
+  EXPECT_FALSE(log.Has("强制下线"));
+  EXPECT_EQ(server.AllClients.Count(), 1);
+}
+
 TEST_F(Dispatch, PlayersThatSpillTooMuchTogetherAreRemovedOneByOne) {
   server.MTU = 1000;
   server.MaxPendingBytesInAll = 4 << 20;

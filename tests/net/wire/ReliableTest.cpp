@@ -54,6 +54,23 @@ TEST_P(ReliableChannel, CarriesAMinuteOfLockstepTraffic) {
   }
 }
 
+// Frames that the sender makes one after another, each far longer than what may wait, with small ones between them
+// that a lost datagram lets the long ones overtake.
+TEST_P(ReliableChannel, TakesEachNextFrameHoweverLongAndLetsLaterOnesWaitForRoom) {
+  Simulation net(GetParam(), /*seed=*/13);
+  net.client.settings.MaxPendingBytes = net.server.settings.MaxPendingBytes = 64 << 10;
+  std::vector<Bytes> sent;
+  for (const int size : {1, 300'000, 2, 100'000, 3, 5 * kMtu, 200'000, 4}) {
+    sent.push_back(Pattern(size, size));
+    net.client.Queue(sent.back());
+    net.server.Queue(sent.back());
+    net.Step();
+  }
+  ASSERT_TRUE(net.RunUntilIdle());
+  EXPECT_TRUE(net.server.delivered == sent);
+  EXPECT_TRUE(net.client.delivered == sent);
+}
+
 class Sender : public testing::Test {
  protected:
   void Add(ByteView body, int mtu = kMtu) {
@@ -243,7 +260,7 @@ class Receiver : public testing::Test {
   std::vector<std::string> Feed(ByteView payload, Duration at = 0ms) {
     std::vector<std::string> replies;
     receiver.Receive(
-        payload, TimePoint(at), {kTinyMtu, /*rtoMs=*/50, maxPendingBytes},
+        payload, TimePoint(at), {kTinyMtu, /*rtoMs=*/50, maxPendingBytes, nextFrameMayFillTheChannel},
         {.reply = [&](std::uint8_t cmd, Bytes reply) { replies.push_back(fmt::format("{}:{}", cmd, ToHex(reply))); },
          .progress = [&](int, int) { ++reports; },
          .deliver =
@@ -263,6 +280,7 @@ class Receiver : public testing::Test {
   Testing::TempFolder folder;
   ReliableReceiver receiver;
   std::int64_t maxPendingBytes = kDefaultMaxPendingBytes;
+  bool nextFrameMayFillTheChannel = false;
   std::function<void()> onDeliver = [] {};
   std::vector<std::string> delivered;
   int reports = 0;
@@ -331,6 +349,49 @@ TEST_F(Receiver, CountsTheNextFrameAgainstItsLimitToo) {
   EXPECT_EQ(later, 2u) << "712 of 2000 bytes per frame";
   EXPECT_THAT(Feed(chunk(0, 250)), Not(IsEmpty()));
   EXPECT_THAT(Feed(chunk(2, 1)), IsEmpty()) << "the next frame's room counts";
+  EXPECT_FALSE(receiver.IsOverBudget());
+}
+
+TEST_F(Receiver, ThenTheNextFrameMayBeTheLargestWhileLaterOnesWaitForRoom) {
+  maxPendingBytes = 2'000;
+  nextFrameMayFillTheChannel = true;
+  const std::string largest(kTinyMtu * kMaxChunksPerFrame, 'n');
+  const std::string later(200, 'l');  // 712 bytes counted, so that a second one finds no room.
+  const auto feedWhole = [&](std::uint32_t frame, const std::string& body) {
+    for (std::uint16_t index = 0; index * kTinyMtu < body.size(); ++index) {
+      ASSERT_THAT(Feed(frame, index, body), Not(IsEmpty())) << frame << "." << index;
+    }
+  };
+  EXPECT_THAT(Feed(1, 0, later), Not(IsEmpty()));
+  EXPECT_THAT(Feed(2, 0, later), IsEmpty());
+  EXPECT_THAT(Feed(3, 0, largest), IsEmpty());
+
+  feedWhole(0, largest);
+  EXPECT_THAT(delivered, ElementsAre(largest));
+  feedWhole(1, later);
+  feedWhole(2, later);
+  feedWhole(3, largest);
+  EXPECT_EQ(delivered, (std::vector{largest, later, later, largest}));
+  EXPECT_FALSE(receiver.IsOverBudget());
+  EXPECT_EQ(receiver.SpillBytes(), 0);
+}
+
+// As when a login's datagram is lost and a large frame after it comes first: once the peer is trusted, that frame fits.
+TEST_F(Receiver, AFrameThatWaitsBehindTheNextIsJudgedByTheRulesOfWhenItIsNext) {
+  maxPendingBytes = 2'000;
+  const std::string large(3'000, 'n');
+  EXPECT_THAT(Feed(1, 0, large), IsEmpty());
+  EXPECT_FALSE(receiver.IsOverBudget());
+  Feed(0, 1, "login");
+  EXPECT_THAT(Feed(1, 1, large), IsEmpty()) << "nor beside a next frame that has begun";
+  EXPECT_FALSE(receiver.IsOverBudget());
+  Feed(0, 0, "login");
+  Feed(0, 2, "login");
+  EXPECT_THAT(delivered, ElementsAre("login"));
+
+  nextFrameMayFillTheChannel = true;
+  for (std::uint16_t index = 0; index < 1'500; ++index) Feed(1, index, large);
+  EXPECT_THAT(delivered, ElementsAre("login", large));
   EXPECT_FALSE(receiver.IsOverBudget());
 }
 
