@@ -104,6 +104,42 @@ void WithServer::ReconnectFromEveryHandler() {
   EXPECT_THAT(done, ElementsAre("event", "method", "list"));
 }
 
+// Longer than either end lets frames wait: the next frame to deliver may be as long as a frame can be.
+TEST_F(WithServer, AFrameLongerThanWhatMayWaitGoesEitherWayAndSoDoesWhatFollowsIt) {
+  UdpHost server;
+  const std::uint16_t port = StartOnLoopback(server);
+  Brisk<UdpClient> client;
+  client.MTPS = 64 << 20;  // Bytes a second, so that the client's half takes a second rather than twenty.
+  ASSERT_TRUE(LogIn(client, port));
+  Bytes large(17 << 20);
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<std::uint8_t>((i * 2654435761U) >> 24);
+  const Bytes small(10, 7);
+
+  std::mutex mutex;
+  std::vector<Bytes> atServer;
+  std::vector<Bytes> atClient;
+  server.OnRevdBufferHandle.Add([&](NetPlayer&, const RPCModel& model) {
+    const std::lock_guard lock(mutex);
+    atServer.push_back(CopyOf(model.Payload()));
+  });
+  client.OnRevdBufferHandle.Add([&](const RPCModel& model) { atClient.push_back(CopyOf(model.Payload())); });
+  client.SendRT(40, large);
+  client.SendRT(41, small);
+  const auto player = server[client.UID.load()];
+  ASSERT_TRUE(player);
+  server.SendRT(*player, std::uint8_t{40}, large);
+  server.SendRT(*player, std::uint8_t{41}, small);
+
+  ASSERT_TRUE(Until(client, [&] {
+    const std::lock_guard lock(mutex);
+    return atServer.size() == 2 && atClient.size() == 2;
+  }));
+  EXPECT_TRUE(atServer == (std::vector{large, small}));
+  EXPECT_TRUE(atClient == (std::vector{large, small}));
+  EXPECT_TRUE(client.Connected);
+  EXPECT_EQ(server.AllClients.Count(), 1);
+}
+
 TEST_F(WithServer, AHandlerOnTheReceiveThreadMayCloseConnectSendAndWait) {
   ReconnectFromEveryHandler<UdpClient, UdpHost>();
 }
