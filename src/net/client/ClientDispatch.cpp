@@ -9,6 +9,7 @@
 #include "net/wire/Models.h"
 #include "net/wire/Payloads.h"
 #include "net/wire/ReliableChannel.h"
+#include "platform/base/Errors.h"
 #include "platform/codec/Protobuf.h"
 #include "serialization/BufferPool.h"
 
@@ -132,12 +133,22 @@ void ClientBase::ReceiveChunk(ByteView payload) {
     handlers.emplace_back([=, this] { InvokeRevdRTProgress(done, total); });
   };
   const auto deliver = [&](ByteView body) { handlers.emplace_back([this, body = CopyOf(body)] { DataHandle(body); }); };
+  std::optional<std::string> unstored;
   {
     const std::lock_guard lock(receiverMutex_);
-    Wire::ReceiveChunk(receiver_, payload, currRto, {*this, Time(), Wire::End::Client, RTO},
-                       {.reply = [this](std::uint8_t cmd, Bytes reply) { Send(cmd, std::move(reply)); },
-                        .progress = progress,
-                        .deliver = deliver});
+    try {
+      Wire::ReceiveChunk(receiver_, payload, currRto, {*this, Time(), Wire::End::Client, RTO},
+                         {.reply = [this](std::uint8_t cmd, Bytes reply) { Send(cmd, std::move(reply)); },
+                          .progress = progress,
+                          .deliver = deliver});
+    } catch (const IoError& error) {
+      unstored = error.what();
+    }
+  }
+  // The server would resend the chunk for good, and the connection would carry nothing reliable any more.
+  if (unstored) {
+    NDebug::LogError("可靠数据无法写入缓存文件, 客户端关闭!" + *unstored);
+    return Close(/*await=*/false, 0);
   }
   handlingFrame = true;
   Wire::FirstFailure failure;

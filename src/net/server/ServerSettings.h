@@ -40,9 +40,9 @@ struct ServerSettings : Wire::ChannelSettings {
   std::atomic<int> LineUp = 1000;
   std::atomic<int> OnlineLimit = 2000;
 
-  /// Bytes that a client which has not logged in may have waiting, in incomplete reliable frames or in an incomplete
-  /// stream packet. In place of `MaxPendingBytes` and `StackBufferSize` until it logs in; beyond it the client is
-  /// removed.
+  /// Bytes that a client which has not logged in may have waiting, in incomplete reliable frames, the next one
+  /// included, or in an incomplete stream packet. In place of `MaxPendingBytes` and `StackBufferSize` until it logs in;
+  /// a client whose next frame or packet can never fit is removed, while a frame behind the next waits for its login.
   std::atomic<std::int64_t> MaxPendingBytesBeforeLogin = 64 << 10;
 
   /// Bytes that all clients together may hold in spill files and in what waits to be sent to them. Beyond it, a client

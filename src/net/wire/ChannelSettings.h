@@ -37,7 +37,8 @@ struct ChannelSettings {
   /// A reliable frame is made only once the one before it is acknowledged.
   std::atomic<bool> Seqencing = false;
 
-  /// What one peer may have waiting in incomplete or early reliable frames.
+  /// What one peer may have waiting in incomplete or early reliable frames: those behind the next one to deliver take
+  /// at most half, while the next may be as long as a frame can be.
   std::atomic<std::int64_t> MaxPendingBytes = kDefaultMaxPendingBytes;
 
   /// The longest body of a stream packet, and the most reads after the first that it may take.

@@ -138,6 +138,7 @@ class BenchClient : public UdpClient {
   using UdpClient::HeartPass;
   using UdpClient::NetworkFlowHandle;
   using UdpClient::SendOperations;
+  using UdpClient::SpillInto;
 
   std::vector<Bytes> datagrams;
 

@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include "net/client/ClientRig.h"
 #include "net/client/SendBuffer.h"
 #include "net/wire/Payloads.h"
@@ -82,6 +84,18 @@ TEST_F(Dispatch, HostilePacketsDeliverNothingAndTheServerIsStillHeard) {
   Tick();
   EXPECT_THAT(received, ElementsAre(Bytes{1}));
   EXPECT_THAT(CommandsOf(client.TakePlain()), ElementsAre(16));
+}
+
+TEST_F(Dispatch, AFrameThatCannotBeStoredClosesTheClientWithItsReason) {
+  RecordEvents(client);
+  const std::filesystem::path notAFolder = folder / "file";
+  std::ofstream(notAFolder).put('x');
+  client.SpillInto(notAFolder);
+  client.Receive(ChunkOf(0, 0, 2, 1301, Bytes(1300)));
+  Tick();
+  EXPECT_FALSE(client.Connected);
+  EXPECT_TRUE(log.Has("[Error] 可靠数据无法写入缓存文件, 客户端关闭!Cannot create"));
+  EXPECT_THAT(events, ElementsAre(State::ConnectClosed));
 }
 
 TEST_F(Dispatch, AnswersAndTakesTheProtocolsOwnCommands) {
