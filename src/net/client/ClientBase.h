@@ -65,8 +65,8 @@ class ClientBase : public ClientSettings,
   /// The file in which a stream transport keeps the packet in hand, while it is open; never one on a datagram
   /// transport.
   [[nodiscard]] virtual std::optional<std::filesystem::path> StackStream() const { return std::nullopt; }
-  /// Moves the packets in hand of a stream transport to `path`, from the next one on. An identity from the server names
-  /// the file afresh.
+  /// Moves the packets in hand of a stream transport to `path`, from the next one on, on this connection and the later
+  /// ones. Until it is called, the file is named after the user id that the server gives.
   virtual void SetStackStream(std::filesystem::path /*path*/) {}
 
   // Connecting and closing: ClientConnection.cpp, ClientHandshake.cpp.
