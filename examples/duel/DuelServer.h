@@ -2,6 +2,7 @@
 
 #include "net/protocol/RPCFun.h"
 #include "net/server/ServerBase.h"
+#include "platform/codec/Sha256.h"
 #include "platform/reflect/Registry.h"
 
 namespace Duel {
@@ -15,6 +16,7 @@ struct Fighter : NetPlayer {
   }
 
   std::atomic<int> seat = -1;  // Reaches the client whenever it changes.
+  Codec::SecretDigest secret;  // Of its login, under the server's login lock.
 };
 
 /// Once both seats are taken, sends one list a tick, empty ones too, numbered from 0.
@@ -46,14 +48,22 @@ class DuelServer : public ServerBase<Fighter, Ring> {
   }
 
  private:
-  /// A name has one client: a later login takes over the seat and signs the earlier one out, since a client that comes
-  /// back after a loss logs in again on a new connection before the old one has timed out.
+  /// A name has one client. A later login with the same secret takes over the seat and signs the earlier client out,
+  /// since a client that comes back after a loss logs in again on a new connection before the old one has timed out.
+  /// Any other login of the name is refused, and the fighter who has it goes on undisturbed.
   bool OnUnClientRequest(Fighter& client, const RPCModel& request) override {
-    if (request.func != "Login" || request.pars.empty()) return false;
+    if (request.func != "Login" || request.pars.size() != 2) return false;
+    const std::string name = request.pars[0].ToString();
     const std::lock_guard lock(loginMutex_);  // Nobody else joins while a seat changes hands.
-    client.playerID = request.pars[0].ToString();
+    const auto former = Players.Find(name);
+    if (former && !former->secret.Matches(request.pars[1].ToString())) {
+      SendRT(client, "Refused", "another client plays under this name");
+      return false;
+    }
+    client.playerID = name;
+    client.secret = Codec::SecretDigest(request.pars[1].ToString());
     std::string ring;
-    if (const auto former = Players.Find(client.playerID)) ring = SignOutFor(*former, client);
+    if (former) ring = SignOutFor(*former, client);
     LoginHandle(client);
     if (client.seat >= 0) JoinScene(client, ring);
     return true;

@@ -1,7 +1,10 @@
 #include "arena/client/Program.h"
 
+#include <fmt/core.h>
+
 #include <atomic>
 #include <csignal>
+#include <random>
 
 #include "arena/Terminal.h"
 #include "game/boot/AppStartup.h"
@@ -79,6 +82,14 @@ void Program::OnError(const std::string& message) const {
   }
 }
 
+std::string Program::MakeSecret() {
+  // 128 random bits.
+  std::random_device random;
+  std::string secret;
+  for (int part = 0; part < 4; ++part) secret += fmt::format("{:08x}", random());
+  return secret;
+}
+
 void Program::PrintStatus() {
   if (App::Core::Main() != nullptr) return;
   const auto update = DownloadedRes::Insance();
@@ -87,8 +98,10 @@ void Program::PrintStatus() {
 
 void Program::Describe(Reflect::TypeBuilder<Program>& type) {
   const auto headless = [] { return Current().headless_; };
+  const auto secret = [] { return Current().secret_; };
   type.LiveClass("Arena.Program", Reflect::Scripted())
       .StaticProperty("Headless", headless, nullptr)
+      .StaticProperty("Secret", secret, nullptr)
       .StaticMethod("Say", Say)
       .StaticMethod("Succeed", Succeed)
       .StaticMethod("Fail", Fail);

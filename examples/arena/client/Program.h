@@ -33,6 +33,9 @@ class Program : public Host::Service<Program> {
   static void Describe(Reflect::TypeBuilder<Program>& type);
 
  private:
+  /// With which the program proves itself when it logs in again under its name.
+  [[nodiscard]] static std::string MakeSecret();
+
   void OnError(const std::string& message) const;
   void PrintStatus();
 
@@ -42,6 +45,7 @@ class Program : public Host::Service<Program> {
   Guarded<std::optional<std::string>> newError_;  // The latest since the last frame.
   std::string status_;
   std::optional<int> exitCode_;
+  const std::string secret_ = MakeSecret();
 };
 
 }  // namespace Arena

@@ -42,28 +42,42 @@ void Lobby::Login(Player& client, const Net::Share::RPCModel& call) {
                           fmt::format("a login is a name of 1 to {} bytes and a secret", kMaxNameBytes));
   }
   if (client.isEntered.exchange(true)) return;
-  std::shared_ptr<Room> room;
-  if (const auto former = Claim(client, call.pars[0].ToString(), room)) {
-    server_.SendRT(*former, "Offline", "the name has logged in on another connection");
-    server_.OfflineHandle(*former);
+  const Claim claim = ClaimName(client, call.pars[0].ToString(), call.pars[1].ToString());
+  if (claim.isRefused) {
+    client.isEntered = false;
+    return server_.SendRT(client, "Refused", "another client plays under this name");
+  }
+  if (claim.former) {
+    server_.SendRT(*claim.former, "Offline", "the name has logged in on another connection");
+    server_.OfflineHandle(*claim.former);
   }
   // This sends the client its identity, which it must have before the first list.
   server_.LoginHandle(client);
-  room ? room->AddPlayer(client) : Enter(client);
+  claim.room ? claim.room->AddPlayer(client) : Enter(client);
 }
 
 // In one step, so that of two clients that log in with the same name at once, one follows the other.
-std::shared_ptr<Player> Lobby::Claim(Player& client, const std::string& name, std::shared_ptr<Room>& room) {
+Lobby::Claim Lobby::ClaimName(Player& client, const std::string& name, const std::string& secret) {
   const std::lock_guard lock(namesMutex_);
+  Claim claim;
+  const auto held = holders_.find(name);
+  if (held != holders_.end()) {
+    claim.former = held->second.player.lock();
+    if (!claim.former || claim.former.get() == &client || claim.former->IsRemoved()) {
+      claim.former = nullptr;
+    } else if (!held->second.secret.Matches(secret)) {
+      return {.isRefused = true};
+    }
+  }
   if (const std::string before = client.name; before != name) Forget(before, client);
   client.name = name;
-  std::shared_ptr<Player> former = std::exchange(holders_[name], SharedFrom(client)).lock();
-  if (!former || former.get() == &client || former->IsRemoved()) return nullptr;
+  holders_[name] = {SharedFrom(client), Codec::SecretDigest(secret)};
+  if (!claim.former) return claim;
   // The client knows itself in the match by this.
-  client.playerID = former->playerID.Get();
-  room = server_.Scenes.Find(former->sceneID);
-  if (room && !room->Replace(*former, SharedFrom(client))) room = nullptr;
-  return former;
+  client.playerID = claim.former->playerID.Get();
+  claim.room = server_.Scenes.Find(claim.former->sceneID);
+  if (claim.room && !claim.room->Replace(*claim.former, SharedFrom(client))) claim.room = nullptr;
+  return claim;
 }
 
 void Lobby::Forget(const Player& client) {
@@ -73,7 +87,7 @@ void Lobby::Forget(const Player& client) {
 
 void Lobby::Forget(const std::string& name, const Player& client) {
   const auto holder = holders_.find(name);
-  if (holder != holders_.end() && holder->second.lock().get() == &client) holders_.erase(holder);
+  if (holder != holders_.end() && holder->second.player.lock().get() == &client) holders_.erase(holder);
 }
 
 void Lobby::Enter(Player& player) {

@@ -7,6 +7,7 @@
 
 #include "arena/server/Room.h"
 #include "net/server/ServerBase.h"
+#include "platform/codec/Sha256.h"
 
 namespace Arena {
 
@@ -24,10 +25,11 @@ class Lobby {
   /// Raises `ArgumentError` for rules that no match can be played by.
   Lobby(Server& server, const Rules& rules, Reporter report);
 
-  /// The call "Login" (name, secret) enters its sender for a match, and after a match for the next. Any secret will do.
-  /// A call that is not acceptable is answered with "Refused" (reason). A name is played by one client at a time: the
-  /// client that logs in with it last takes over the identity and the seat of the one before, which is told "Offline"
-  /// (reason) and removed. So a client that comes back after a loss, on a new connection, plays on.
+  /// The call "Login" (name, secret) enters its sender for a match, and after a match for the next. A call that is not
+  /// acceptable is answered with "Refused" (reason). A name is played by one client at a time, and is free while nobody
+  /// plays it. A later login with the secret that took the name takes over the identity and the seat of the client
+  /// before, which is told "Offline" (reason) and removed: so a client that comes back after a loss, on a new
+  /// connection, plays on. Any other login of the name is refused, and its player goes on undisturbed.
   void Login(Player& client, const Net::Share::RPCModel& call);
 
   /// The name is free again.
@@ -37,7 +39,19 @@ class Lobby {
   void EndFinishedRooms();
 
  private:
-  std::shared_ptr<Player> Claim(Player& client, const std::string& name, std::shared_ptr<Room>& room);
+  struct Holder {
+    std::weak_ptr<Player> player;
+    Codec::SecretDigest secret;
+  };
+
+  /// What a login of a name that is already held finds.
+  struct Claim {
+    bool isRefused = false;
+    std::shared_ptr<Player> former;
+    std::shared_ptr<Room> room;
+  };
+
+  [[nodiscard]] Claim ClaimName(Player& client, const std::string& name, const std::string& secret);
   void Forget(const std::string& name, const Player& client);
   void Enter(Player& player);
   void OpenRoom(const Room::PlayerList& players);
@@ -50,7 +64,7 @@ class Lobby {
   Room::PlayerList waiting_;
   std::uint64_t roomsOpened_ = 0;
   std::mutex namesMutex_;
-  std::map<std::string, std::weak_ptr<Player>> holders_;  // By name; removal forgets them.
+  std::map<std::string, Holder> holders_;  // By name; removal forgets them.
 };
 
 }  // namespace Arena

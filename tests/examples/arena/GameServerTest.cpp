@@ -157,6 +157,27 @@ TEST_F(GameServerTest, ASecondLoginOfANameSignsTheFirstOutAndTakesOverItsSeat) {
   RunUntil([&] { return b.Saw(0, /*pid=*/0); });
 }
 
+TEST_F(GameServerTest, AStrangerCannotTakeTheSeatOfANameThatPlays) {
+  Start({.players = 2, .computers = 0, .frames = 20});
+  Peer &ada = LogIn("Ada"), &bo = LogIn("Bo");
+  RunUntil([&] { return ada.Frame > 0 && bo.Frame > 0; });
+  for (const char* secret : {"hunter3", "", "HUNTER2"}) {
+    Peer& stranger = Connect();
+    stranger.SendRT("Login", "Ada", secret);
+    RunUntil([&] { return !stranger.calls.empty(); });
+    EXPECT_THAT(stranger.calls, ElementsAre("Refused"));
+    EXPECT_EQ(stranger.Identify.Get(), "");
+  }
+  EXPECT_EQ(server_->OnlinePlayers(), 2);
+
+  for (Peer* peer : {&ada, &bo}) peer->AddOperation(Operation(Command::InitComplete));
+  RunUntil([&] { return ada.Saw(Command::Settlement) && bo.Saw(Command::Settlement); });
+  for (Peer* peer : {&ada, &bo}) peer->AddOperation(Operation(Command::Settlement, Bytes{1}));
+  RunUntil([&] { return !ada.calls.empty() && !bo.calls.empty(); });
+  EXPECT_THAT(ada.calls, ElementsAre("MatchOver"));
+  EXPECT_EQ(lastReport_.Get(), "room 1 ends: the settlements agree (2 of 2 players)");
+}
+
 TEST_F(GameServerTest, AClientThatReconnectsAfterALossPlaysOn) {
   Start({.players = 2, .computers = 0});
   Testing::UdpProxy cable(server_->Port, Testing::kPerfect, /*seed=*/1);

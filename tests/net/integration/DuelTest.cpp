@@ -34,7 +34,7 @@ TEST(DuelExample, BothFightersGetEveryListEvenWhenSomeAreLost) {
   for (auto* client : {&ann, &bob}) {
     client->Connect("127.0.0.1", proxy.Port());
     ASSERT_TRUE(runUntil([&] { return client->Connected.load(); }));
-    client->SendRT("Login", client == &ann ? "Ann" : "Bob");
+    client->SendRT("Login", client == &ann ? "Ann" : "Bob", "sesame");
     client->SendRT("Join", "ring");
     ASSERT_TRUE(runUntil([&] { return server["ring"]->SceneNumber() == (client == &ann ? 1 : 2); }));
   }
@@ -56,26 +56,39 @@ TEST(DuelExample, BothFightersGetEveryListEvenWhenSomeAreLost) {
   Os::MainThreadContext::SetCurrent(nullptr);
 }
 
-TEST(DuelExample, ALaterLoginOfANameTakesOverTheSeat) {
+TEST(DuelExample, OnlyALaterLoginWithTheSameSecretTakesOverTheSeat) {
   const Testing::ServerSandbox sandbox;
   DuelServer server;
   const std::uint16_t port = sandbox.StartOnLoopback(server);
   const auto mainThread = std::make_shared<Os::MainThreadContext>();
   Os::MainThreadContext::SetCurrent(mainThread);
-  Net::Client::UdpClient ann(/*useMainThread=*/true), bob(/*useMainThread=*/true), annAgain(/*useMainThread=*/true);
+  Net::Client::UdpClient ann(/*useMainThread=*/true), bob(/*useMainThread=*/true), stranger(/*useMainThread=*/true),
+      annAgain(/*useMainThread=*/true);
   const auto runUntil = [&](auto condition) { return WaitUntil([&] { return mainThread->RunPosted(), condition(); }); };
-  for (auto* client : {&ann, &bob}) {
+  for (auto* client : {&ann, &bob, &stranger, &annAgain}) {
     client->Connect("127.0.0.1", port);
     ASSERT_TRUE(runUntil([&] { return client->Connected.load(); }));
-    client->SendRT("Login", client == &ann ? "Ann" : "Bob");
+  }
+  for (auto* client : {&ann, &bob}) {
+    client->SendRT("Login", client == &ann ? "Ann" : "Bob", client == &ann ? "sesame" : "");
     client->SendRT("Join", "ring");
     ASSERT_TRUE(runUntil(
         [&] { return server.IsHasScene("ring") && server["ring"]->SceneNumber() == (client == &ann ? 1 : 2); }));
   }
+  const auto annsRecord = server.Players["Ann"];
 
-  annAgain.Connect("127.0.0.1", port);
-  ASSERT_TRUE(runUntil([&] { return annAgain.Connected.load(); }));
-  annAgain.SendRT("Login", "Ann");
+  std::vector<std::string> refusals;
+  stranger.AddRpcBufferEvent = [&](const RPCModel& call) {
+    if (call.func == "Refused") stranger.InvokeContext([&, call] { refusals.push_back(call.pars.at(0).ToString()); });
+  };
+  for (const char* secret : {"Sesame", "", "sesame "}) stranger.SendRT("Login", "Ann", secret);
+  ASSERT_TRUE(runUntil([&] { return refusals.size() == 3; }));
+  EXPECT_THAT(refusals, testing::Each("another client plays under this name"));
+  EXPECT_EQ(server.Players["Ann"], annsRecord);
+  EXPECT_EQ(stranger.Identify.Get(), "");
+  EXPECT_EQ(server["ring"]->SceneNumber(), 2);
+
+  annAgain.SendRT("Login", "Ann", "sesame");
   ASSERT_TRUE(runUntil([&] { return annAgain.Frame > 0; }));
   ann.Close(/*await=*/false, 0);
   bob.AddOperation(Operation(7));
@@ -83,11 +96,12 @@ TEST(DuelExample, ALaterLoginOfANameTakesOverTheSeat) {
     return !list.Entries().empty() && list.Entries()[0].PID == 1;
   };
   EXPECT_TRUE(runUntil([&] { return std::ranges::any_of(annAgain.Snapshots, sawBobsMove); }));
+  EXPECT_TRUE(annsRecord->IsRemoved());
   EXPECT_TRUE(server.IsOnline("Ann"));
   EXPECT_EQ(server.OnlinePlayers(), 2);
   EXPECT_EQ(server["ring"]->SceneNumber(), 2);
 
-  for (auto* client : {&bob, &annAgain}) client->Close(/*await=*/false, 0);
+  for (auto* client : {&bob, &stranger, &annAgain}) client->Close(/*await=*/false, 0);
   Os::MainThreadContext::SetCurrent(nullptr);
 }
 

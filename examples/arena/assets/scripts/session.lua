@@ -25,10 +25,11 @@ function session.Connect()
   waitUntil(function() return connected end)
 end
 
--- Enters for a match, whose first list may follow at once. The example's server takes any secret.
+-- Enters for a match, whose first list may follow at once. The secret lets this client alone take its seat back
+-- after a loss, while the server still holds it.
 function session.Login()
   session.agreed = nil
-  manager:SendRT("Login", GlobalData.Instance.PlayerName, "")
+  manager:SendRT("Login", GlobalData.Instance.PlayerName, Program.Secret)
 end
 
 -- Whether all players' settlements were the same. A client that quits before this may not have delivered its own.
