@@ -137,7 +137,7 @@ void NetPlayer::Dispose() {
   CloseSend = true;
   Login = false;
   heart = 0;
-  if (Client) Client->Close();
+  if (Client && !lingers_) Client->Close();
   Rpcs.Clear();
   reliableSender.Reset();
   tcpRPCModels.Clear();

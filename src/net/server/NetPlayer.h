@@ -190,6 +190,7 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   void Unlink(const SceneCore& scene);
 
   std::atomic<PlayerHost*> host_ = nullptr;
+  std::atomic<bool> lingers_ = false;  // Its transport closes the connection, after the disposal.
   Guarded<std::shared_ptr<SceneLink>> scene_;
 
   std::mutex stateMutex_;

@@ -14,8 +14,11 @@ using Interest = Os::Poller::Interest;
 /// Above every user id, which are the keys of the connections.
 constexpr std::uint64_t kListenerKey = std::uint64_t{1} << 32;
 
-/// How long a player that is forced off has to take its last packets.
+/// How long the connection of a player that is forced off outlives it, to take its last packets.
 constexpr auto kFarewellTime = 1s;
+
+/// How often the thread that reads looks at connections that outlive their players.
+constexpr auto kFarewellCheck = 10ms;
 
 /// An accept that fails for want of descriptors would fail again at once.
 constexpr auto kAcceptRetryDelay = 10ms;
@@ -42,6 +45,7 @@ void StreamTransport::CloseSockets() {
   if (const auto listener = listener_.Exchange(nullptr)) listener->Close();
   poller_ = nullptr;
   connections_.Clear();
+  EndFarewells(/*isClosing=*/true);
   ServerCore::CloseSockets();
 }
 
@@ -109,12 +113,17 @@ void StreamTransport::ProcessReceive() {
   Bytes buffer(Wire::kStreamReadBytes);
   PassPace pace;
   while (poller && IsRunning()) {
-    const auto events = poller->Wait();
+    const bool isAnyLeaving = [&] {
+      const std::lock_guard lock(farewellsMutex_);
+      return !farewells_.empty();
+    }();
+    const auto events = poller->Wait(isAnyLeaving ? Duration(kFarewellCheck) : Duration::max());
     pace.BeginPass();
     bool isUrgent = false;
     for (const Os::Poller::Ready& ready : events) {
       Contain(Level::Error, "", [&] { isUrgent |= OnTCPIOCompleted(ready, *poller, buffer) == Pace::Urgent; });
     }
+    if (isAnyLeaving) EndFarewells();
     // A packet may only take so many reads, so each should find as much as it can.
     if (!isUrgent) pace.Wait();
   }
@@ -127,7 +136,10 @@ StreamTransport::Pace StreamTransport::OnTCPIOCompleted(const Os::Poller::Ready&
     return Pace::Relaxed;
   }
   const PlayerPtr client = connections_.Find(static_cast<int>(ready.key));
-  if (!client) return Pace::Relaxed;
+  if (!client) {
+    if (const PlayerPtr leaving = FindLeaving(static_cast<int>(ready.key))) SeeOff(*leaving, ready, poller, buffer);
+    return Pace::Relaxed;
+  }
   if (ready.writable) Flush(*client);
   const Pace pace = ready.readable && !IsBacklogged(*client) ? Read(client, buffer) : Pace::Relaxed;
   // A stream that has ended would be reported for ever. The next heartbeat pass removes its player.
@@ -228,14 +240,51 @@ void StreamTransport::Flush(NetPlayer& client) {
        .failed = [&](const StreamOutbox::Packet& packet) { RaiseSendError(client, packet.bytes, packet.reliable); }});
 }
 
+// Nobody waits here for a peer that may never read: the thread that reads closes the connection once it is done.
 void StreamTransport::AwaitSent(NetPlayer& client) {
-  const TimePoint deadline = Clock::Steady().Now() + kFarewellTime;
-  const auto isPending = [&] {
-    return client.streamOutbox.UnsentBytes() > 0 || client.tcpRPCModels.Count() > 0 || client.udpRPCModels.Count() > 0;
-  };
-  while (client.Client->Connected() && isPending() && Clock::Steady().Now() < deadline && Os::Sleep(1ms)) {
-    SendDirect(client);
+  if (!client.Client->Connected() || client.streamOutbox.UnsentBytes() == 0) return;
+  client.lingers_ = true;
+  {
+    const std::lock_guard lock(farewellsMutex_);
+    farewells_.insert_or_assign(client.UserID,
+                                Farewell{client.shared_from_this(), Clock::Steady().Now() + kFarewellTime});
   }
+  if (const auto poller = poller_.Get()) poller->Wake();
+}
+
+void StreamTransport::SeeOff(NetPlayer& client, const Os::Poller::Ready& ready, Os::Poller& poller, Bytes& buffer) {
+  if (ready.writable) Flush(client);
+  if (ready.readable) {
+    try {
+      // What a player that is gone still sends is of no use, and would be reported for ever.
+      (void)client.Client->Receive(buffer);
+    } catch (const Error&) {
+      // The socket now says that it is not connected.
+    }
+  }
+  if (!client.Client->Connected()) poller.Forget(*client.Client);
+}
+
+StreamTransport::PlayerPtr StreamTransport::FindLeaving(int uid) const {
+  const std::lock_guard lock(farewellsMutex_);
+  const auto farewell = farewells_.find(uid);
+  return farewell != farewells_.end() ? farewell->second.client : nullptr;
+}
+
+void StreamTransport::EndFarewells(bool isClosing) {
+  const TimePoint now = Clock::Steady().Now();
+  std::vector<PlayerPtr> ended;  // Let go of outside the lock.
+  {
+    const std::lock_guard lock(farewellsMutex_);
+    std::erase_if(farewells_, [&](const auto& entry) {
+      const Farewell& farewell = entry.second;
+      const bool isOver = isClosing || now >= farewell.deadline || !farewell.client->Client->Connected() ||
+                          farewell.client->streamOutbox.UnsentBytes() == 0;
+      if (isOver) ended.push_back(farewell.client);
+      return isOver;
+    });
+  }
+  for (const PlayerPtr& client : ended) client->Client->Close();
 }
 
 }  // namespace Net::Server

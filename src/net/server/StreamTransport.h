@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <mutex>
+
 #include "net/server/ServerCore.h"
 #include "platform/os/Poller.h"
 
@@ -53,17 +56,28 @@ class StreamTransport : public virtual ServerCore {
  private:
   enum class Pace { Relaxed, Urgent };
 
+  /// A player that has been forced off, whose connection stays open until its last packets are out or `deadline`.
+  struct Farewell {
+    PlayerPtr client;
+    TimePoint deadline;
+  };
+
   void AcceptConnect(Os::Socket& listener);
   void SetUp(std::shared_ptr<Os::Socket> socket);
   [[nodiscard]] Pace OnTCPIOCompleted(const Os::Poller::Ready& ready, Os::Poller& poller, Bytes& buffer);
   [[nodiscard]] Pace Read(const PlayerPtr& client, Bytes& buffer);
   void Watch(const NetPlayer& client, bool isBlocked);
   void Flush(NetPlayer& client);
+  void SeeOff(NetPlayer& client, const Os::Poller::Ready& ready, Os::Poller& poller, Bytes& buffer);
+  [[nodiscard]] PlayerPtr FindLeaving(int uid) const;
+  void EndFarewells(bool isClosing = false);
 
   const Wire::BadHeadText badHeadText_;
   Guarded<std::shared_ptr<Os::Socket>> listener_;
   Guarded<std::shared_ptr<Os::Poller>> poller_;
   SharedMap<int, NetPlayer> connections_;
+  mutable std::mutex farewellsMutex_;
+  std::map<int, Farewell> farewells_;  // By user id. Ended by the thread that reads.
 };
 
 }  // namespace Net::Server

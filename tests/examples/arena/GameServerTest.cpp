@@ -6,9 +6,11 @@
 #include "net/client/UdpClient.h"
 #include "net/protocol/Models.h"
 #include "platform/os/MainThreadContext.h"
+#include "serialization/converters/NetConvert.h"
 #include "support/ServerSandbox.h"
 #include "support/UdpProxy.h"
 #include "support/WaitUntil.h"
+#include "support/WirePeer.h"
 
 namespace Arena {
 namespace {
@@ -204,6 +206,41 @@ TEST_F(GameServerTest, AClientThatReconnectsAfterALossPlaysOn) {
   RunUntil([&] { return b.Saw(0, /*pid=*/0); });
   EXPECT_EQ(server_->OnlinePlayers(), 2);
   EXPECT_EQ(server_->UnClientNumber(), 0);
+}
+
+// A client that comes back over a stream that its old connection still clogs, or a stranger who knows its secret.
+TEST_F(GameServerTest, ATakeOverOfAClientThatNeverReadsHoldsUpNoOneElse) {
+  using Testing::WirePeer;
+  server_ = MakeServer(Transport::Tcp, {.players = 3}, [](const std::string&) {});
+  server_->MaxThread = 1;
+  server_->Start(0);
+  const auto logIn = [&](WirePeer& peer, const char* name) {
+    const auto call = Net::Share::RPCModel(NetCmd::CallRpc, "Login", BoxAll(name, "hunter2"));
+    peer.Send(Testing::RecordOf(NetCmd::CallRpc, Net::Share::NetConvert::Serialize(call), 'D'));
+  };
+  WirePeer deaf(server_->Port, Os::SocketKind::Tcp), bo(server_->Port, Os::SocketKind::Tcp);
+  for (auto [peer, name] : {std::pair{&deaf, "Ada"}, std::pair{&bo, "Bo"}}) {
+    logIn(*peer, name);
+    for (int identities = 0; identities < 2; ++identities) {
+      peer->uid = Testing::IntegerAt<std::int32_t>(peer->AwaitPayload(NetCmd::Identify), 0);
+    }
+  }
+  const auto former = server_->Players.Find(std::to_string(deaf.uid));
+  ASSERT_NE(former, nullptr);
+  for (int times = 0; times < 16; ++times) server_->SendRT(*former, 40, Bytes(1 << 20));
+  RunUntil([&] { return former->streamOutbox.UnsentBytes() > (4 << 20); });
+
+  // Everything runs on the one worker, and the old connection is closed once its second of farewell is over.
+  WirePeer taker(server_->Port, Os::SocketKind::Tcp);
+  ASSERT_TRUE(taker.Await(NetCmd::Identify));
+  logIn(taker, "Ada");
+  ASSERT_TRUE(bo.Sync());
+  EXPECT_FALSE(former->Client->IsClosed()) << "Bo waited for the farewell";
+  ASSERT_TRUE(taker.Await(NetCmd::Identify));
+  EXPECT_FALSE(former->Client->IsClosed()) << "the take-over waited for the farewell";
+  EXPECT_TRUE(former->IsRemoved());
+  RunUntil([&] { return former->Client->IsClosed(); });
+  EXPECT_EQ(server_->OnlinePlayers(), 2);
 }
 
 TEST_F(GameServerTest, AClientCannotCallAnother) {
