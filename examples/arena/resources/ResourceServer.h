@@ -1,36 +1,70 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "platform/os/EndPoint.h"
-
-namespace httplib {
-class Server;
-}
+#include "platform/os/Poller.h"
+#include "platform/os/Thread.h"
 
 namespace Arena {
 
 /// Serves a resource tree over HTTP for as long as it lives. To each "GlobalData.ini" it adds where the game server is:
 /// at the address by which the client reached this server, and at `gamePort`.
+///
+/// One thread serves every connection and never waits for a client, so that slow or idle ones keep nobody else from
+/// fetching. It answers GET and HEAD, one request a connection, and is enough to try the game with: a real deployment
+/// serves its resources from its own web server.
 class ResourceServer {
  public:
+  /// A request has this long to arrive whole, and an answer may stand still this long before its connection ends.
+  static constexpr auto kRequestTime = std::chrono::seconds(10);
+  static constexpr auto kStallTime = std::chrono::seconds(30);
+
+  /// Bytes of a request line and its headers.
+  static constexpr std::size_t kMaxRequestBytes = 8192;
+
+  /// Connections beyond these are closed as they come. One address may be many players behind one router, each of
+  /// which fetches a few files at a time.
+  static constexpr int kMaxConnectionsPerAddress = 64;
+  static constexpr std::size_t kMaxConnections = 1024;
+
   /// Port 0 takes a free one. Raises `IoError` when the tree is not there or the port cannot be bound.
-  ResourceServer(const std::filesystem::path& tree, Os::EndPoint local, std::uint16_t gamePort);
+  ResourceServer(std::filesystem::path tree, Os::EndPoint local, std::uint16_t gamePort);
   ~ResourceServer();
+  ResourceServer(const ResourceServer&) = delete;
+  ResourceServer& operator=(const ResourceServer&) = delete;
 
   /// What a client takes as its `ResourceServerBaseUrl`.
   [[nodiscard]] std::string Url() const { return "http://" + local_.ToString() + "/"; }
 
  private:
-  void Bind();
+  struct Connection;
 
-  std::unique_ptr<httplib::Server> http_;
+  void Serve();
+  void Accept();
+  void Handle(Connection& connection, const Os::Poller::Ready& ready);
+  void Read(Connection& connection);
+  void Answer(Connection& connection);
+  void Write(Connection& connection);
+  /// Also lets go of the connections that have ended.
+  void EndOverdue();
+  static void End(Connection& connection);
+
+  const std::filesystem::path tree_;
+  const std::uint16_t gamePort_;
   Os::EndPoint local_;
-  std::jthread thread_;
+  std::shared_ptr<Os::Socket> listener_;
+  Os::Poller poller_;
+  // For the serving thread alone.
+  std::map<std::uint64_t, std::unique_ptr<Connection>> connections_;
+  std::map<Os::IpAddress, int> perAddress_;
+  std::uint64_t lastKey_ = 0;
+  std::unique_ptr<Os::Thread> thread_;
 };
 
 }  // namespace Arena

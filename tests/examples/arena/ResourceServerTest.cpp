@@ -1,0 +1,87 @@
+// The example's web server, in the example's server process.
+
+#include <httplib.h>
+
+#include <condition_variable>
+#include <list>
+#include <thread>
+
+#include "examples/arena/ProgramsFixture.h"
+#include "platform/os/Socket.h"
+
+namespace Arena {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ArenaResources : public ProgramsFixture {
+ protected:
+  ArenaResources() { StartServer({}); }
+
+  /// Where the configuration is, on the server.
+  [[nodiscard]] std::string ConfigurationPath() const {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(tree_)) {
+      if (entry.path().filename() == "GlobalData.ini") return "/" + entry.path().lexically_relative(tree_).string();
+    }
+    throw std::runtime_error("The tree has no configuration.");
+  }
+
+  [[nodiscard]] std::uint16_t ResourcePort() const {
+    return static_cast<std::uint16_t>(std::stoi(resources_.substr(resources_.rfind(':') + 1)));
+  }
+
+  /// Gives up after `patience`, for a connection and for each read.
+  [[nodiscard]] httplib::Result Fetch(const std::string& path, std::chrono::seconds patience = 10s) const {
+    httplib::Client client("127.0.0.1", ResourcePort());
+    client.set_connection_timeout(patience);
+    client.set_read_timeout(patience);
+    return client.Get(path);
+  }
+};
+
+TEST_F(ArenaResources, ServesTheTreeAndTellsWhereTheGameServerIs) {
+  const httplib::Result configuration = Fetch(ConfigurationPath());
+  ASSERT_TRUE(configuration);
+  EXPECT_EQ(configuration->status, 200);
+  EXPECT_THAT(configuration->body, testing::EndsWith(fmt::format("\n[Network]\nIp=127.0.0.1\nPort={}\n", port_)));
+
+  const std::string folder = ConfigurationPath().substr(0, ConfigurationPath().rfind('/'));
+  for (const std::string& path : {folder + "/missing", folder + "/../../../../../etc/passwd", folder + "%2F..%2F..",
+                                  folder, std::string("/%zz")}) {
+    const httplib::Result result = Fetch(path);
+    ASSERT_TRUE(result) << path;
+    EXPECT_THAT(result->status, testing::AnyOf(400, 404)) << path;
+  }
+}
+
+TEST_F(ArenaResources, SlowConnectionsKeepNoPlayerFromFetching) {
+  const std::string request = "GET " + ConfigurationPath() + " HTTP/1.1\r\nHost: x\r\n";
+  std::list<Os::Socket> slow;
+  for (int count = 0; count < 20; ++count) {
+    slow.emplace_back(Os::SocketKind::Tcp).Connect({Os::IpAddress::Loopback(), ResourcePort()});
+  }
+  // Each sends the next byte of a request that never ends, every two seconds, until the fetch is over.
+  std::mutex mutex;
+  std::condition_variable_any over;
+  std::jthread dribbler([&](std::stop_token stop) {
+    for (std::size_t next = 0; !stop.stop_requested(); ++next) {
+      for (Os::Socket& socket : slow) {
+        try {
+          socket.Send(AsBytes(request).subspan(next % request.size(), 1));
+        } catch (const Os::SocketError&) {
+          // Closed by the server, which may give up on it.
+        }
+      }
+      std::unique_lock lock(mutex);
+      over.wait_for(lock, stop, 2s, [] { return false; });
+    }
+  });
+
+  const httplib::Result configuration = Fetch(ConfigurationPath());
+  dribbler.request_stop();
+  ASSERT_TRUE(configuration) << "no answer within 10 s";
+  EXPECT_EQ(configuration->status, 200);
+}
+
+}  // namespace
+}  // namespace Arena
