@@ -45,6 +45,10 @@ class GlobalData {
   /// In bytes, the longest configuration file, build information, group list, hash book or manifest that the update
   /// takes; a longer one fails its download. By default, as much as the update reads of such a file.
   std::int64_t MaxRecordBytes = Http::BufferHandler::kMaxBytes;
+  /// In bytes, how far past its hash book entry's `Size`, or past `ClientSize`, a resource file or the application
+  /// package may go before its download fails: a size may be missing, rounded or wrong, and only an endless body must
+  /// be stopped. By default 256 MiB.
+  std::int64_t DownloadSlackBytes = std::int64_t{1} << 28;
 
   // The local player and the running match.
   std::uint8_t LocalPlayerPartID = 0;

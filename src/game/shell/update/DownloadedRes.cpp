@@ -6,6 +6,7 @@
 #include <set>
 
 #include "game/shell/GlobalData.h"
+#include "game/shell/update/DataFolderClaim.h"
 #include "platform/app/PackageLayout.h"
 #include "platform/codec/crypto/Crypto.h"
 #include "platform/engine/Application.h"
@@ -40,6 +41,12 @@ std::optional<VFSConfig> BuiltInGroups() {
   return VFSConfig::Parse(AsText(Os::ReadFile(file)));
 }
 
+/// The most that a download of a file of `bytes`, as the server gives its size, may bring.
+std::int64_t WithSlack(std::int64_t bytes) {
+  return std::clamp<std::int64_t>(bytes, 0, kMaxFileBytes) +
+         std::clamp<std::int64_t>(GlobalData::Instance().DownloadSlackBytes, 0, kMaxFileBytes);
+}
+
 bool IsStale(const FilesHashBook::FileHash& file) {
   const path local = LocalPath(App::kAssetsFolder, file.p);
   return !std::filesystem::is_regular_file(local) || Codec::ShortMd5(Codec::Md5OfFile(local)) != file.h;
@@ -58,6 +65,7 @@ void DownloadedRes::OnStart() {
 }
 
 Host::Task<> DownloadedRes::InitAsync() {
+  ClaimDataFolder(GlobalData::Instance().LocalFilePath());
   co_await ReadConfiguration();
   StartRoutine(IEDownloadSpeedUpdate());
   if (GlobalData::Instance().ClientVersion != Host::Application::Current().version) {
@@ -93,7 +101,8 @@ Host::Task<> DownloadedRes::UpdateApplication() {
   const path local = std::filesystem::absolute(LocalPath(App::kAssetsFolder, package));
   _HintTxt->text = "正在下载最新客户端...";
   PlanDownloads(data.ClientSize);
-  co_await DownloadFileAsync(data.DownloadedResURL() + "/" + Http::EscapePath(package), local);
+  co_await DownloadFileAsync(data.DownloadedResURL() + "/" + Http::EscapePath(package), local, kNoTimeout, kRetries,
+                             {.maxBytes = WithSlack(data.ClientSize)});
 
   Host::AndroidBridge& android = *Host::Application::Current().android;
   const auto activity = android.CurrentActivity();
@@ -154,7 +163,7 @@ Host::Task<> DownloadedRes::DownloadStale(Files files) {
       files, [&](const auto& file) { return !seen.insert(path(file.p).lexically_normal()).second || !IsStale(file); });
   PlanDownloads(0);
   for (const auto& file : files) SumDownloadedResSize += std::clamp<std::int64_t>(file.Size, 0, kMaxFileBytes);
-  // What an earlier run left there can never be checked now.
+  // What an earlier run left there can never be checked now, and no other process works in this folder.
   std::error_code ignored;
   std::filesystem::remove_all(path(GlobalData::Instance().LocalFilePath()) / App::kUncheckedFolder, ignored);
 
@@ -162,8 +171,7 @@ Host::Task<> DownloadedRes::DownloadStale(Files files) {
   const auto isFree = [](const Host::Task<>& slot) { return !slot || slot.IsDone(); };
   for (const auto& file : files) {
     if (std::ranges::none_of(slots, isFree)) co_await Host::WhenAny(slots);
-    const ExpectedDownload expected{.maxBytes = std::clamp<std::int64_t>(file.Size, 0, kMaxFileBytes),
-                                    .shortMd5 = file.h};
+    const ExpectedDownload expected{.maxBytes = WithSlack(file.Size), .shortMd5 = file.h};
     *std::ranges::find_if(slots, isFree) = DownloadFileAsync(
         Address(App::kAssetsFolder, file.p), LocalPath(App::kAssetsFolder, file.p), kNoTimeout, kRetries, expected);
   }

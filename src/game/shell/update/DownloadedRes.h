@@ -28,7 +28,8 @@ class DownloadedRes final : public Host::Component {
   /// The scene's.
   [[nodiscard]] static Host::Ref<DownloadedRes> Insance();
 
-  /// The whole update. It fails only for a record that cannot be read or is refused, never for a download.
+  /// The whole update. It fails only for a record that cannot be read or is refused, or for a data folder that another
+  /// process holds (see `ClaimDataFolder`), never for a download.
   Host::Task<> InitAsync();
 
   /// Whether the server has another build of the resources than the device.

@@ -1,6 +1,7 @@
 // How one file is fetched, and how the progress is shown.
 
 #include <fmt/core.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -24,10 +25,11 @@ constexpr int kNotFound = 404;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr const char* kWrongHash = "The file does not have the hash of its entry.";
 
-/// A file in the unchecked folder that no other download of this process has had. Main thread.
+/// A file in the unchecked folder that no other download has had, of this process or of another. Main thread.
 path NextUnchecked() {
   static std::uint64_t arrivals = 0;
-  return path(GlobalData::Instance().LocalFilePath()) / App::kUncheckedFolder / std::to_string(arrivals++);
+  return path(GlobalData::Instance().LocalFilePath()) / App::kUncheckedFolder /
+         fmt::format("{}-{}", getpid(), arrivals++);
 }
 
 /// Moves `arrived` to `target` if it has that hash, and deletes it otherwise.
@@ -92,9 +94,9 @@ Host::Task<> DownloadedRes::DownloadFile(std::string address, path path, int tim
   CurrentDownloadedResSize -= response.downloadedBytes;
   if (response.status == kNotFound) throw FileNotFoundError("file not found from web :" + address, address);
   std::string reason = response.error;
-  if (handler->Overflowed() && !expected.shortMd5) {
+  if (handler->Overflowed()) {
     reason = fmt::format("The file is longer than {} bytes.", expected.maxBytes);
-  } else if (handler->Overflowed() || response.Succeeded()) {
+  } else if (response.Succeeded()) {
     reason = kWrongHash;
   }
   throw DownloadError(response.status, address, reason);

@@ -1,6 +1,9 @@
+#include <fcntl.h>
 #include <fmt/core.h>
 #include <gmock/gmock.h>
+#include <sys/file.h>
 
+#include <cstdlib>
 #include <map>
 
 #include "game/shell/GlobalData.h"
@@ -8,6 +11,7 @@
 #include "platform/codec/crypto/Crypto.h"
 #include "platform/engine/EngineTypes.h"
 #include "platform/engine/Scene.h"
+#include "platform/os/Descriptor.h"
 #include "platform/os/File.h"
 #include "support/TestEngine.h"
 #include "support/WebServer.h"
@@ -53,8 +57,10 @@ class ResourceServer {
     std::string entries;
     for (const auto& [path, content] : assets) {
       Put(InFolder("v1/vfs_root/") + path, content);
-      entries += fmt::format(R"({}{{"p": "{}", "h": "{}", "Size": {}, "Other": 1}})", entries.empty() ? "" : ",", path,
-                             Codec::ShortMd5(Codec::Md5(AsBytes(content))), content.size());
+      const auto size = sizes.find(path);
+      entries += fmt::format(R"({}{{"p": "{}", "h": "{}"{}, "Other": 1}})", entries.empty() ? "" : ",", path,
+                             Codec::ShortMd5(Codec::Md5(AsBytes(content))),
+                             size != sizes.end() ? size->second : fmt::format(R"(, "Size": {})", content.size()));
     }
     for (const std::string& record : kRecords) Put(InFolder(record), "{}");
     Put(InFolder(kBook), R"({"Files": [)" + entries + "]}");
@@ -85,6 +91,8 @@ class ResourceServer {
 
   /// The resource folder that the configuration names.
   std::string folder = "v1";
+  /// In place of the true `"Size"` of an entry, by its path: what follows its hash in the book.
+  std::map<std::string, std::string> sizes;
 
  private:
   void Serve(const httplib::Request& request, httplib::Response& response) {
@@ -154,6 +162,32 @@ class Update : public testing::Test {
   }
 
   static std::string Content(const std::string& path) { return std::string(AsText(Os::ReadFile(Asset(path)))); }
+
+  /// In bytes, of all the files in the test's folder, as they come and go while the update runs.
+  [[nodiscard]] std::int64_t LargestFile() const {
+    std::uintmax_t largest = 0;
+    std::error_code gone;
+    for (std::filesystem::recursive_directory_iterator it(host_.folder.Path(), gone), end; !gone && it != end;
+         it.increment(gone)) {
+      const std::uintmax_t bytes = it->is_regular_file(gone) ? it->file_size(gone) : 0;
+      if (!gone) largest = std::max(largest, bytes);
+      gone.clear();
+    }
+    return static_cast<std::int64_t>(largest);
+  }
+
+  /// Steps until `error` has been logged for three attempts and the retry panel is up.
+  void AwaitPanelAfterThree(const std::string& error, std::int64_t bytesAtMost) {
+    std::size_t attempts = 0;
+    // Without a limit the body would fill the disk; the wait gives up long before that.
+    ASSERT_TRUE(host_.StepUntil([&] {
+      attempts += std::ranges::count_if(host_.log.TakeErrors(), testing::Matches(HasSubstr(error)));
+      return (attempts == 3 && Find("Retry")->IsActive()) || LargestFile() > 4 * bytesAtMost;
+    }));
+    EXPECT_EQ(attempts, 3U);
+    EXPECT_LE(LargestFile(), bytesAtMost);
+    EXPECT_EQ(DownloadedRes::Insance()->CurrentDownloadedResSize, 0);
+  }
 
   Testing::TestEngine host_;
   ResourceServer server_;
@@ -286,49 +320,86 @@ TEST_F(Update, OnePressRetriesEveryFailedDownload) {
 
 TEST_F(Update, StopsABodyThatGoesOnPastItsSize) {
   constexpr std::int64_t kAssetBytes = 1000;
+  constexpr std::int64_t kSlackBytes = 3000;
   constexpr std::int64_t kRecordBytes = 10'000;
   GlobalData::Instance().MaxRecordBytes = kRecordBytes;
+  GlobalData::Instance().DownloadSlackBytes = kSlackBytes;
   const Files assets = {{"a", std::string(kAssetBytes, 'a')}};
-  // Files come and go while the update runs.
-  const auto largestFile = [&] {
-    std::uintmax_t largest = 0;
-    std::error_code gone;
-    for (std::filesystem::recursive_directory_iterator it(host_.folder.Path(), gone), end; !gone && it != end;
-         it.increment(gone)) {
-      const std::uintmax_t bytes = it->is_regular_file(gone) ? it->file_size(gone) : 0;
-      if (!gone) largest = std::max(largest, bytes);
-      gone.clear();
-    }
-    return static_cast<std::int64_t>(largest);
-  };
   // The asset first: once it is in place, no later start asks for it again.
   const struct {
     const char* endless;
     std::int64_t limit;
     std::string error;
-  } cases[] = {{"v1/vfs_root/a", kAssetBytes, "a --> The file does not have the hash of its entry."},
+  } cases[] = {{"v1/vfs_root/a", kAssetBytes + kSlackBytes, "a --> The file is longer than 4000 bytes."},
                {kConfiguration, kRecordBytes, "GlobalData.ini --> The file is longer than 10000 bytes."}};
   for (const auto& [endless, limit, error] : cases) {
     SCOPED_TRACE(endless);
     server_.Publish("1", assets);
     server_.Put(endless, ResourceServer::kEndless);
     const Host::Task<> update = Start();
-
-    // Without a limit the body would fill the disk; the wait gives up long before that.
-    std::size_t attempts = 0;
-    ASSERT_TRUE(host_.StepUntil([&] {
-      attempts += std::ranges::count_if(host_.log.TakeErrors(), testing::Matches(HasSubstr(error)));
-      return (attempts == 3 && Find("Retry")->IsActive()) || largestFile() > 4 * kRecordBytes;
-    }));
-    EXPECT_EQ(attempts, 3U);
-    EXPECT_LE(largestFile(), limit);
-    EXPECT_EQ(DownloadedRes::Insance()->CurrentDownloadedResSize, 0);
+    AwaitPanelAfterThree(error, limit);
 
     server_.Publish("1", assets);
     Find("Retry/RetryBtn")->Get<Host::Button>()->Click();
     Finish(update);
     EXPECT_EQ(Content("a"), assets.at("a"));
   }
+}
+
+TEST_F(Update, TakesARightBodyWhateverItsEntrySaysOfItsSize) {
+  const Files assets = {{"missing", "four"}, {"zero", "four"}, {"negative", "four"},
+                        {"short", "four"},   {"long", "four"}, {"huge", "four"}};
+  server_.sizes = {{"missing", ""},
+                   {"zero", R"(, "Size": 0)"},
+                   {"negative", R"(, "Size": -4)"},
+                   {"short", R"(, "Size": 3)"},
+                   {"long", R"(, "Size": 4000)"},
+                   {"huge", R"(, "Size": 9223372036854775807)"}};
+  server_.Publish("1", assets);
+  Finish(Start());
+  for (const auto& [path, content] : assets) EXPECT_EQ(Content(path), content) << path;
+  EXPECT_THAT(host_.log.TakeErrors(), Not(Contains(HasSubstr("-->"))));
+}
+
+TEST_F(Update, StopsAnEndlessPackageNotFarPastItsConfiguredSize) {
+  GlobalData::Instance().DownloadSlackBytes = 3000;
+  server_.Configure("2.0", "ClientSize=0.001\n");
+  server_.Put("APKS/2.0/Vortella.apk", ResourceServer::kEndless);
+  const Host::Task<> update = Start();
+  AwaitPanelAfterThree("Vortella.apk --> The file is longer than 4000 bytes.", 4000);
+
+  // A package a little longer than the configured size still arrives.
+  const std::string package(3500, 'p');
+  server_.Put("APKS/2.0/Vortella.apk", package);
+  Find("Retry/RetryBtn")->Get<Host::Button>()->Click();
+  Finish(update);
+  EXPECT_EQ(Content("APKS/2.0/Vortella.apk"), package);
+}
+
+TEST_F(Update, LeavesADataFolderThatAnotherProcessHoldsUntouched) {
+  server_.Publish("1", {{"a", "content"}});
+  const std::filesystem::path root = GlobalData::Instance().LocalFilePath();
+  std::filesystem::create_directories(root);
+  const std::filesystem::path lock = root / "in-use.lock";
+  {
+    // Another process's lock on the folder, which `flock` takes as this test's file holds it.
+    const Os::Descriptor other(open(lock.c_str(), O_RDWR | O_CREAT, 0600));
+    ASSERT_EQ(flock(other.Number(), LOCK_EX | LOCK_NB), 0);
+    try {
+      Finish(Start());
+      ADD_FAILURE() << "The update ran beside another process.";
+    } catch (const IoError& error) {
+      EXPECT_THAT(error.what(), HasSubstr(root.string() + " is in use by another client."));
+    }
+    EXPECT_THAT(server_.TakeRequests(), ElementsAre());
+    std::vector<std::filesystem::path> inside(std::filesystem::directory_iterator(root), {});
+    EXPECT_THAT(inside, ElementsAre(lock));
+  }
+
+  Finish(Start());
+  EXPECT_EQ(Content("a"), "content");
+  // Whoever comes now finds the folder held, for as long as this process runs.
+  EXPECT_EQ(std::system(("flock --nonblock --conflict-exit-code 3 " + lock.string() + " true").c_str()) >> 8, 3);
 }
 
 TEST_F(Update, OneThatWasCutShortIsCompletedAtTheNextStart) {
