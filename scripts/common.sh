@@ -24,7 +24,14 @@ install_packages() {
     [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) == installed ]] || missing+=("$package")
   done
   ((${#missing[@]} > 0)) || return 0
-  ((EUID == 0)) || sudo=(sudo)
+  if ((EUID != 0)); then
+    if ! command -v sudo >/dev/null; then
+      echo "Missing packages: ${missing[*]}. The scripts install them as root or through sudo, and here there is" \
+        "neither: run this once as root, or install them yourself." >&2
+      return 1
+    fi
+    sudo=(sudo)
+  fi
   # Apt says a great deal even when it is asked to be quiet, so its words are kept for when it fails. Sudo asks for a
   # password on the terminal itself.
   local log=build/packages.log
