@@ -99,6 +99,24 @@ TEST_F(ArenaUpdate, AClientKilledHalfwayCompletesItAtTheNextStart) {
   EXPECT_THAT(TakeFetched(), testing::AllOf(Contains(kScript), testing::Not(Contains("Scenes/Match.scene"))));
 }
 
+TEST_F(ArenaUpdate, ASecondClientOfTheSameDataFolderStopsBeforeItHarmsTheFirst) {
+  stalls_ = true;
+  Process first = StartClient("Ada");
+  const auto unchecked = folder_ / "Ada/vfs" / App::PlatformName() / App::kUncheckedFolder;
+  ASSERT_TRUE(Testing::WaitUntil([&] {
+    std::error_code none;
+    return !std::filesystem::is_empty(unchecked, none) && !none;
+  }));
+  ExpectFailure(StartClient("Ada"), "cannot update from http.*data folder .* is in use by another client");
+  stalls_ = false;
+  EXPECT_EQ(first.ExitCode(), 0) << first.Errors();
+  EXPECT_EQ(first.Await("the script says "), "hello");
+
+  TakeFetched();
+  EXPECT_EQ(Greeting(), "hello");
+  EXPECT_THAT(TakeFetched(), ElementsAre());
+}
+
 TEST_F(ArenaUpdate, WhatCannotBeMendedEndsAHeadlessClientWithTheReason) {
   Os::ReplaceFile(served_ / App::kAssetsFolder / kScript, AsBytes("Arena.Program.Succeed()"));
   ExpectFailure(StartClient("Ada"), "cannot update from http.*hash");
