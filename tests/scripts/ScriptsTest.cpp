@@ -25,6 +25,7 @@ TEST(Scripts, RefuseAFirstWordThatIsNeitherAPresetNorAnOption) {
 }
 
 TEST(Scripts, SayWhatToDoWhenPackagesAreMissingAndThereIsNeitherRootNorSudo) {
+  if (!std::filesystem::exists("/usr/bin/apt-get")) GTEST_SKIP() << "The scripts install packages only with apt.";
   // A path on which only what the installation needs is found, and sudo is not.
   const Testing::TempFolder bin;
   std::filesystem::permissions(bin.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_read |
