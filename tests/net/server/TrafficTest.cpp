@@ -138,6 +138,21 @@ TEST_F(Dispatch, APeerThatHasNotLoggedInMayHaveOnlyALittleWaiting) {
   EXPECT_EQ(server.AllClients.Count(), 1);
 }
 
+TEST_F(Dispatch, APlayersNextFrameMayBeLongerThanWhatMayWaitAndCountsInTheTotal) {
+  server.MTU = 1000;
+  WirePeer& player = Join();
+  constexpr std::int32_t kLong = 17 << 20;
+  player.Send(ChunkOf(0, 0, kLong / 1000 + 1, kLong, Bytes(1000)));
+  EXPECT_EQ(player.AwaitPayload(NetCmd::ReliableCallback), Pack(0, std::uint16_t{0}));
+  const Bytes behind = RecordOf(40);
+  player.Send(ChunkOf(1, 0, 1, static_cast<std::int32_t>(behind.size()), behind));
+  ASSERT_TRUE(player.Sync());
+  EXPECT_EQ(player.CountWaiting(NetCmd::ReliableCallback), 0) << "a frame behind it waits for room";
+  EXPECT_EQ(server.PendingBytesInAll(), kLong + 512);
+  EXPECT_EQ(server.AllClients.Count(), 1);
+  EXPECT_FALSE(log.Has("强制下线"));
+}
+
 TEST_F(Dispatch, AFrameThatOvertakesALoginWaitsForItAndIsThenTaken) {
   server.MTU = 1000;
   server.OnRevdBufferHandle.Add([&](NetPlayer&, const RPCModel& model) { journal.Note(ToText(model.count)); });
