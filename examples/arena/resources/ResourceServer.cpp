@@ -103,7 +103,8 @@ struct ResourceServer::Connection {
   std::ifstream file;
   std::uint64_t fileLeft = 0;
   bool isWritten = false;
-  bool isEnded = false;  // Its entry goes at the end of the turn.
+  bool isHungUp = false;  // The client has ended its side.
+  bool isEnded = false;   // Its entry goes at the end of the turn.
 };
 
 ResourceServer::ResourceServer(std::filesystem::path tree, Os::EndPoint local, std::uint16_t gamePort)
@@ -181,7 +182,12 @@ void ResourceServer::Read(Connection& connection) {
   std::array<std::uint8_t, 4096> buffer{};
   const auto count = connection.socket->Receive(buffer);
   if (!count) return;
-  if (*count == 0) return End(connection);
+  if (*count == 0) {
+    // A client may end its side of the stream once it has asked, and still wait for the answer.
+    if (!connection.isAnswered || connection.isWritten) return End(connection);
+    connection.isHungUp = true;
+    return poller_.Watch(*connection.socket, connection.key, Os::Poller::Interest::Write);
+  }
   // Once answered, what the client still sends is of no use.
   if (connection.isAnswered) return;
   connection.request.append(AsText(ByteView(buffer).first(*count)));
@@ -236,9 +242,9 @@ void ResourceServer::Write(Connection& connection) {
       if (connection.out.empty()) {
         connection.isWritten = true;
         connection.file.close();
+        if (connection.isHungUp) return End(connection);
         connection.deadline = Clock::Steady().Now() + kClosingTime;
-        poller_.Watch(*connection.socket, connection.key, Os::Poller::Interest::Read);
-        return;
+        return poller_.Watch(*connection.socket, connection.key, Os::Poller::Interest::Read);
       }
       if (!connection.file.read(connection.out.data(), static_cast<std::streamsize>(connection.out.size()))) {
         throw IoError("A resource file ended early.");

@@ -1,6 +1,10 @@
 // The example's web server, in the example's server process.
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <list>
@@ -52,6 +56,32 @@ TEST_F(ArenaResources, ServesTheTreeAndTellsWhereTheGameServerIs) {
     ASSERT_TRUE(result) << path;
     EXPECT_THAT(result->status, testing::AnyOf(400, 404)) << path;
   }
+}
+
+// As a client does that ends its side of the stream once it has asked.
+TEST_F(ArenaResources, AnswersAClientThatHasHungUpItsSide) {
+  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+  const timeval patience{.tv_sec = 10, .tv_usec = 0};
+  setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(ResourcePort());
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  // Far more than the system takes at once.
+  std::string body(8 << 20, '\0');
+  for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 7 % 251);
+  Os::ReplaceFile(tree_ / "large.bytes", AsBytes(body));
+  const std::string request = "GET /large.bytes HTTP/1.0\r\n\r\n";
+  ASSERT_EQ(send(socket, request.data(), request.size(), MSG_NOSIGNAL), std::ssize(request));
+  shutdown(socket, SHUT_WR);
+  std::string answer;
+  std::array<char, 4096> buffer{};
+  for (ssize_t count = 0; (count = recv(socket, buffer.data(), buffer.size(), 0)) > 0;)
+    answer.append(buffer.data(), count);
+  close(socket);
+  EXPECT_THAT(answer, testing::StartsWith("HTTP/1.1 200 OK\r\n"));
+  EXPECT_TRUE(answer.ends_with("\r\n\r\n" + body)) << answer.size() << " bytes of an answer";
 }
 
 TEST_F(ArenaResources, SlowConnectionsKeepNoPlayerFromFetching) {
