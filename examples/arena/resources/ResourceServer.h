@@ -28,9 +28,9 @@ class ResourceServer {
   /// Bytes of a request line and its headers.
   static constexpr std::size_t kMaxRequestBytes = 8192;
 
-  /// Connections beyond these are closed as they come. One address may be many players behind one router, each of
-  /// which fetches a few files at a time.
-  static constexpr int kMaxConnectionsPerAddress = 64;
+  /// Connections beyond these are closed as they come. One address may be a room of players behind one router, each of
+  /// which fetches as many files at a time as its device has cores.
+  static constexpr int kMaxConnectionsPerAddress = 256;
   static constexpr std::size_t kMaxConnections = 1024;
 
   /// Port 0 takes a free one. Raises `IoError` when the tree is not there or the port cannot be bound.
