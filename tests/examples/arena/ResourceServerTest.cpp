@@ -12,6 +12,7 @@
 
 #include "examples/arena/ProgramsFixture.h"
 #include "platform/os/Socket.h"
+#include "support/WaitUntil.h"
 
 namespace Arena {
 namespace {
@@ -111,6 +112,29 @@ TEST_F(ArenaResources, SlowConnectionsKeepNoPlayerFromFetching) {
   dribbler.request_stop();
   ASSERT_TRUE(configuration) << "no answer within 10 s";
   EXPECT_EQ(configuration->status, 200);
+}
+
+// The bound that keeps one address from taking every descriptor; what it turns away it closes at once.
+TEST_F(ArenaResources, OneAddressHoldsAtMostItsShareOfConnections) {
+  std::list<Os::Socket> idle;
+  const auto connect = [&]() -> Os::Socket& {
+    Os::Socket& socket = idle.emplace_back(Os::SocketKind::Tcp);
+    socket.Connect({Os::IpAddress::Loopback(), ResourcePort()});
+    return socket;
+  };
+  for (int count = 0; count < 256; ++count) connect();
+  Os::Socket& turnedAway = connect();
+  std::array<std::uint8_t, 16> buffer{};
+  ASSERT_TRUE(turnedAway.WaitReadable(10s));
+  EXPECT_EQ(turnedAway.Receive(buffer), 0U);
+  EXPECT_FALSE(idle.front().WaitReadable(0s)) << "those before it stay";
+
+  idle.pop_front();
+  const auto isServed = [&] {
+    const httplib::Result configuration = Fetch(ConfigurationPath());
+    return configuration && configuration->status == 200;
+  };
+  EXPECT_TRUE(Testing::WaitUntil(isServed));
 }
 
 }  // namespace
