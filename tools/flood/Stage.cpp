@@ -37,7 +37,7 @@ void Footprint::KeepLarger(const Footprint& other) {
 }
 
 std::filesystem::path Target::FolderFor(const std::string& name) const {
-  const std::filesystem::path folder = scratchFolder / name;
+  std::filesystem::path folder = scratchFolder / name;
   std::filesystem::create_directories(folder);
   return folder;
 }
