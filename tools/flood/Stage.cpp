@@ -51,6 +51,7 @@ Players::Players(const Os::EndPoint& server, const std::filesystem::path& spillF
 void Players::LogIn(std::size_t index, TimePoint now) {
   Player& player = players_[index];
   if (player.bot) {
+    player.bot->Quit();  // In case the server still knows it after all.
     poller_.Forget(player.bot->GetSocket());
     std::ranges::move(player.bot->roundTrips, std::back_inserter(formerTrips_));
     ++loggedInAgain;
