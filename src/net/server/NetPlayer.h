@@ -197,6 +197,7 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   bool isReceiving_ = false;
   HeldBytesPtr held_;                                // Set at admission.
   std::atomic<std::int64_t> countedSpillBytes_ = 0;  // Written by the receive state only.
+  int costlyReads_ = 0;  // Datagrams and stream reads dropped for their cost, by the worker.
   std::shared_ptr<const Bytes> addressBuffer_;
 
   // The roster's: where the player stands, and the keys that it is listed under.

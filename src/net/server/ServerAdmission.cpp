@@ -20,6 +20,10 @@ constexpr int kSocketBufferBytes = 8 << 20;
 /// What may wait for one receive worker. Beyond it datagrams are dropped, as the network would, and streams wait.
 constexpr std::size_t kMaxBacklogBytes = 8 << 20;
 
+/// What each datagram or stream read counts for in the backlog besides its bytes: reading the smallest one may cost a
+/// worker as much as reading a kilobyte, since any may unpack and decode the budget that every datagram has.
+constexpr std::size_t kReadWeightBytes = 1 << 10;
+
 /// A busy socket is read this often rather than once for each datagram.
 constexpr auto kReceivePeriod = 250us;
 
@@ -139,7 +143,7 @@ void ServerCore::QueueReceived(PlayerPtr client, ByteView bytes, bool tcp_udp) {
   const int count = static_cast<int>(bytes.size());
   Share::Segment segment = Share::BufferPool::Take(count);
   segment.Write(bytes);
-  const std::size_t weight = segment.ToBytes().size();
+  const std::size_t weight = segment.ToBytes().size() + kReadWeightBytes;
   queue->Enqueue({std::move(client), std::move(segment), 0, count, tcp_udp}, weight);
 }
 

@@ -18,6 +18,7 @@
 #include "net/server/ServerSender.h"
 #include "net/server/ServerSettings.h"
 #include "net/server/ThreadTable.h"
+#include "net/wire/Models.h"
 #include "net/wire/TrafficCounters.h"
 
 namespace Net::Server {
@@ -158,6 +159,10 @@ class ServerCore : public ServerSettings,
   virtual void RevdDataHandle(ReceiveQueue& queue);
 
   /// In turn: one received piece, the body of a packet, and one record.
+  /// Reads one queued datagram or stream read within the budget that it earns, and removes a client that goes on
+  /// sending what costs more.
+  void ReadReceived(NetPlayer& client, const RevdDataBuffer& item);
+  [[nodiscard]] Wire::BodyBudget BudgetOf(const NetPlayer& client) const;
   virtual void DataHandle(NetPlayer& client, ByteView received, bool tcp_udp);
   virtual void DataHandle(NetPlayer& client, ByteView body);
   virtual void DataHandle(NetPlayer& client, const Share::RPCModel& model);

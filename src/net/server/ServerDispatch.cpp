@@ -4,6 +4,7 @@
 #include "net/server/Contain.h"
 #include "net/server/ServerCore.h"
 #include "net/wire/Fields.h"
+#include "net/wire/FirstFailure.h"
 #include "net/wire/Models.h"
 #include "net/wire/Payloads.h"
 #include "net/wire/ReliableChannel.h"
@@ -30,6 +31,9 @@ RPCModel Forwarded(const RPCModel& model, std::uint8_t cmd) {
   return forwarded;
 }
 
+/// What the datagram or stream read in hand may still cost to read, on the receive worker that reads it.
+thread_local Wire::BodyBudget* reading = nullptr;
+
 }  // namespace
 
 void ServerCore::RevdDataHandle(ReceiveQueue& queue) {
@@ -40,14 +44,35 @@ void ServerCore::RevdDataHandle(ReceiveQueue& queue) {
     ++revdLoopNum;
     for (RevdDataBuffer& item : batch) {
       if (!IsRunning()) return;
-      Contain(Level::Warning, "处理异常:", [&] {
-        item.client->Receive([&] { DataHandle(*item.client, item.Received(), item.tcp_udp); });
-      });
+      Contain(Level::Warning, "处理异常:", [&] { item.client->Receive([&] { ReadReceived(*item.client, item); }); });
       handled.push_back(std::move(item.buffer));
     }
     Share::BufferPool::Push(handled);
     handled.clear();
   }
+}
+
+Wire::BodyBudget ServerCore::BudgetOf(const NetPlayer& client) const {
+  Wire::BodyBudget budget{.left = {MaxUnpackedBytesBeforeLogin, MaxItemsBeforeLogin}};
+  if (client.Login) {
+    budget.perByte = {MaxUnpackedBytesPerByte, MaxItemsPerByte};
+  } else {
+    budget.room = {};
+  }
+  return budget;
+}
+
+void ServerCore::ReadReceived(NetPlayer& client, const RevdDataBuffer& item) {
+  Wire::BodyBudget budget = BudgetOf(client);
+  Wire::BodyBudget* outer = std::exchange(reading, &budget);
+  Wire::FirstFailure failure;
+  failure.Run([&] { DataHandle(client, item.Received(), item.tcp_udp); });
+  reading = outer;
+  if (budget.isSpent && ++client.costlyReads_ > MaxCostlyReads) {
+    NDebug::LogError(fmt::format("[{0}]超出读取限制的数据过多({1}次), 强制下线!", client.UserID, client.costlyReads_));
+    RemoveClient(client);
+  }
+  failure.Rethrow();
 }
 
 void ServerCore::DataHandle(NetPlayer& client, ByteView received, bool /*tcp_udp*/) {
@@ -65,9 +90,8 @@ void ServerCore::DataHandle(NetPlayer& client, ByteView body) {
     return IsFixedFrame(record.cmd) && std::exchange(hadFixedFrame, true) ? Wire::Screen::Skip : Wire::Screen::Take;
   };
   const auto decodes = [](std::uint8_t cmd) { return !IsRelayed(cmd); };
-  std::optional<Wire::BodyBudget> budget;
-  if (!client.Login) budget = {.unpackedBytes = MaxUnpackedBytesBeforeLogin, .items = MaxItemsBeforeLogin};
-  Wire::ReadModels(body, {Wire::End::Server, screen, decodes, deserialize, budget},
+  Wire::BodyBudget own = BudgetOf(client);  // For a body that did not come through the receive queue.
+  Wire::ReadModels(body, {Wire::End::Server, screen, decodes, deserialize, reading != nullptr ? reading : &own},
                    [&](const RPCModel& model) { DataHandle(client, model); });
 }
 
@@ -132,7 +156,8 @@ void ServerCore::RpcDataHandle(NetPlayer& client, const RPCModel& model) {
       client.reliableSender.TakeFeedback(model.cmd, model.Payload());
       return client.ScheduleSend();
     case NetCmd::OperationSync:
-      return RaiseOperationSync(client, Wire::DecodeLimited([&] { return OnDeserializeOpt(model.Payload()); }));
+      return RaiseOperationSync(client,
+                                Wire::DecodeLimited([&] { return OnDeserializeOpt(model.Payload()); }, 1, reading));
     case NetCmd::Ping:
       if (!Wire::IsPing(model.Payload())) return;
       return Send(client, Forwarded(model, NetCmd::PingCallback));

@@ -49,10 +49,15 @@ std::optional<Record> ParseRecord(ByteView body) {
 }
 
 void ReadBody(ByteView body, End reader, FunctionRef<bool(const Record&)> handle, std::size_t maxUnpackedBytes) {
+  ReadBody(body, reader, handle,
+           [&](ByteView packed) { return Share::UnZipHelper::Decompress(packed, maxUnpackedBytes); });
+}
+
+void ReadBody(ByteView body, End reader, FunctionRef<bool(const Record&)> handle, FunctionRef<Bytes(ByteView)> unpack) {
   if (body.size() < (reader == End::Client ? 3 : kRecordHeadBytes)) return;
   if (!IsGzipped(body)) return ReadRecords(body, handle);
   // A chunk travels alone. Thousands of them, each a gzipped frame, would multiply what one packet unpacks to.
-  ReadRecords(Share::UnZipHelper::Decompress(body, maxUnpackedBytes),
+  ReadRecords(unpack(body),
               [&](const Record& record) { return handle(record) && record.cmd != NetCmd::ReliableTransport; });
 }
 

@@ -33,5 +33,7 @@ enum class End { Client, Server };
 /// corrupt or grows beyond `maxUnpackedBytes`, and never beyond `UnZipHelper::MaxOutputBytes`.
 void ReadBody(ByteView body, End reader, FunctionRef<bool(const Record&)> handle,
               std::size_t maxUnpackedBytes = SIZE_MAX);
+/// The same, with a gzipped body unpacked by `unpack`.
+void ReadBody(ByteView body, End reader, FunctionRef<bool(const Record&)> handle, FunctionRef<Bytes(ByteView)> unpack);
 
 }  // namespace Net::Wire

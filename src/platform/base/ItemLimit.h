@@ -16,11 +16,16 @@ class ItemLimit {
 
   /// What the decoders may still make.
   [[nodiscard]] std::size_t Left() const { return left_; }
+  /// Whether a decoder asked for more than was left.
+  [[nodiscard]] bool IsExceeded() const { return isExceeded_; }
 
   /// A decoder calls this before it makes them. Raises `OverflowError` beyond the limit, if there is one.
   static void Count(std::size_t items) {
     if (current_ == nullptr) return;
-    if (items > current_->left_) throw OverflowError("The message holds too many items.");
+    if (items > current_->left_) {
+      current_->isExceeded_ = true;
+      throw OverflowError("The message holds too many items.");
+    }
     current_->left_ -= items;
   }
 
@@ -28,5 +33,6 @@ class ItemLimit {
   static inline thread_local ItemLimit* current_ = nullptr;
 
   std::size_t left_;
+  bool isExceeded_ = false;
   ItemLimit* outer_;
 };

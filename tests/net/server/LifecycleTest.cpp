@@ -1,7 +1,10 @@
 #include "TestServer.h"
+#include "net/protocol/Models.h"
 #include "net/server/NetPort.h"
 #include "net/server/UdpServer.h"
 #include "platform/codec/Gzip.h"
+#include "platform/codec/Protobuf.h"
+#include "serialization/converters/NetConvert.h"
 #include "support/Descriptors.h"
 
 namespace Net::Server {
@@ -161,13 +164,27 @@ Bytes EmptyParameters(std::uint8_t cmd, int count) {
   return RecordOf(cmd, call, 'D');
 }
 
+/// As a client writes it.
+Bytes CallOf(std::uint8_t cmd, std::vector<Boxed> pars) {
+  return RecordOf(cmd, Share::NetConvert::Serialize(RPCModel(cmd, "Take", std::move(pars))), 'D');
+}
+
+/// Its chunks as a client cuts them, one to a datagram.
+std::vector<Bytes> FrameOf(std::uint32_t frame, const Bytes& body, std::size_t mtu) {
+  const auto count = static_cast<std::uint16_t>((body.size() + mtu - 1) / mtu);
+  std::vector<Bytes> chunks;
+  for (std::uint16_t index = 0; index < count; ++index) {
+    const auto bytes = ByteView(body).subspan(index * mtu, std::min(mtu, body.size() - index * mtu));
+    chunks.push_back(Testing::ChunkOf(frame, index, count, static_cast<std::int32_t>(body.size()), CopyOf(bytes)));
+  }
+  return chunks;
+}
+
 TEST_F(Admission, AStrangersDatagramIsReadWithinItsOwnBudgetAndLoggedOnce) {
   server.admits = [&](NetPlayer&, const RPCModel& model) {
     if (model.cmd != 12) journal.Note(std::to_string(model.pars.size()));
     return model.cmd == 12;
   };
-  server.OnRevdBufferHandle.Add(
-      [&](NetPlayer&, const RPCModel& model) { journal.Note(std::to_string(model.pars.size())); });
   const Bytes flood = Codec::Gzip(EmptyParameters(NetCmd::CallRpc, 262'000));
   EXPECT_LT(Testing::PacketOf(flood).size(), 600U);
   WirePeer stranger(Start());
@@ -183,12 +200,76 @@ TEST_F(Admission, AStrangersDatagramIsReadWithinItsOwnBudgetAndLoggedOnce) {
   ASSERT_TRUE(stranger.Sync());
   EXPECT_THAT(journal.Take(), ElementsAre("10")) << "the rest of a datagram over its budget is dropped too";
 
-  WirePeer& player = Join();
+  // Each a frame of its own, which would be as cheap as the datagram if each had a budget of its own.
+  Bytes frames;
+  for (std::uint32_t frame = 0; frame < 977; ++frame) frames = Pack(frames, FrameOf(frame, RecordOf(40), 1300).at(0));
+  ASSERT_LT(Testing::PacketOf(frames).size(), 65'507U);
   logged = log.Lines().size();
-  player.Send(Codec::Gzip(EmptyParameters(40, 262'000)));
-  ASSERT_TRUE(player.Sync());
-  EXPECT_THAT(journal.Take(), ElementsAre("262000")) << "a player keeps the limits of a record";
-  EXPECT_EQ(log.Lines().size(), logged + 1) << "its unknown type, once";
+  stranger.Send(frames);
+  ASSERT_TRUE(stranger.Sync());
+  EXPECT_LT(journal.Take().size(), 100U);
+  EXPECT_LE(log.Lines().size(), logged + 1);
+}
+
+TEST_F(Admission, APlayersDatagramMayCostInProportionToWhatItBrings) {
+  std::vector<Boxed> words;
+  for (int i = 0; i < 2000; ++i) words.emplace_back(fmt::format("word {}", i));
+  TolkServer::Models::PlayerInfos lobby;
+  for (int i = 0; i < 800; ++i) lobby.PlayerInfos_.push_back({fmt::format("{}", 10000 + i), fmt::format("Name{}", i)});
+  Share::OperationList idle(7, std::vector<Share::Operation>(500, Share::Operation(0, 1)));
+  Bytes moves;
+  for (int i = 0; i < 100; ++i) moves = Pack(moves, CallOf(40, BoxAll(1, 2)));
+  // No client's converter writes a call this long, but each of its parameters is as one would write it.
+  const Bytes head = Share::NetConvert::Serialize(RPCModel(40, "Take", {}));
+  const Bytes one = Share::NetConvert::Serialize(RPCModel(40, "Take", BoxAll(5)));
+  Bytes numbers = head;
+  for (int i = 0; i < 262'143; ++i) numbers.insert(numbers.end(), one.begin() + std::ssize(head), one.end());
+  const Bytes numbersCall = RecordOf(40, numbers, 'D');
+
+  struct Load {
+    const char* name;
+    Bytes body;
+    bool asFrame;
+    std::vector<std::string> handled;
+  };
+  const std::vector<Load> loads = {
+      {"2,000 texts", CallOf(40, words), true, {"2000"}},
+      {"2,000 texts, gzipped", Codec::Gzip(CallOf(40, words)), false, {"2000"}},
+      {"800 players' records, gzipped", Codec::Gzip(CallOf(40, BoxAll(lobby))), true, {"1"}},
+      {"500 idle operations, gzipped",
+       Codec::Gzip(RecordOf(NetCmd::OperationSync, Codec::Protobuf::Encode(idle))),
+       false,
+       {"500 operations"}},
+      {"100 small calls, gzipped", Codec::Gzip(moves), false, std::vector<std::string>(100, "2")},
+      {"a gzipped call of 262,000 empty parameters", Codec::Gzip(EmptyParameters(40, 262'000)), false, {}},
+      {"the same in a frame", Codec::Gzip(EmptyParameters(40, 262'000)), true, {}},
+      {"three gzipped calls of 262,143 numbers", Codec::Gzip(Pack(numbersCall, numbersCall, numbersCall)), false, {}},
+  };
+  server.OnRevdBufferHandle.Add(
+      [&](NetPlayer&, const RPCModel& model) { journal.Note(std::to_string(model.pars.size())); });
+  server.OnOperationSyncHandle.Add([&](NetPlayer&, const Share::OperationList& list) {
+    journal.Note(fmt::format("{} operations", list.operations->size()));
+  });
+  WirePeer& player = Join();
+  std::uint32_t frame = 0;
+  for (const Load& load : loads) {
+    SCOPED_TRACE(load.name);
+    if (load.asFrame) {
+      for (const Bytes& chunk : FrameOf(frame++, load.body, static_cast<std::size_t>(server.MTU.load()))) {
+        player.Send(chunk);
+      }
+    } else {
+      player.Send(load.body);
+    }
+    ASSERT_TRUE(player.Sync());
+    EXPECT_THAT(journal.Take(), testing::ElementsAreArray(load.handled));
+  }
+  EXPECT_FALSE(log.Has("强制下线"));
+
+  // Three were dropped; at the ninth it goes.
+  for (int more = 0; more < 6; ++more) player.Send(loads.back().body);
+  EXPECT_TRUE(WaitUntil([&] { return server.AllClients.Count() == 0; }));
+  EXPECT_TRUE(log.Has("[10000]超出读取限制的数据过多(9次), 强制下线!"));
 }
 
 TEST_F(Admission, ClientsTakeTheWorkerPairsInTurn) {
