@@ -221,6 +221,8 @@ class ClientBase : public ClientSettings,
  protected:
   /// Counts connects and closes, so that a handshake can tell when it has been overtaken.
   using Attempt = std::uint64_t;
+  /// Raises the event of `reason`, ahead of the failure of the handshake `attempt`, if that is still the current one.
+  void ReportTurnedAway(Attempt attempt, Share::NetworkState reason);
 
   /// How the transports' closes differ.
   struct Closing {

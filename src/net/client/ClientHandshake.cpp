@@ -86,13 +86,16 @@ bool ClientBase::AwaitConnectReply(Attempt attempt) {
 bool ClientBase::Admits(Attempt attempt, ByteView reply) {
   const std::uint8_t cmd = reply.size() > kReplyCommandOffset ? reply[kReplyCommandOffset] : 0;
   if (cmd != NetCmd::BlockConnection && cmd != NetCmd::ExceededNumber) return true;
-  const State reason = cmd == NetCmd::BlockConnection ? State::BlockConnection : State::ExceededNumber;
+  ReportTurnedAway(attempt, cmd == NetCmd::BlockConnection ? State::BlockConnection : State::ExceededNumber);
+  return false;
+}
+
+void ClientBase::ReportTurnedAway(Attempt attempt, State reason) {
   InvokeContext([this, attempt, reason] {
     if (!IsCurrent(attempt)) return;
     networkState = State::None;
     RaiseStateEvent(reason);
   });
-  return false;
 }
 
 ClientBase::Task ClientBase::RunHandshake(std::function<bool(Attempt)> handshake, ConnectCallback result) {

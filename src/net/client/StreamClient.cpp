@@ -36,9 +36,16 @@ bool StreamClient::AwaitIdentity(Attempt attempt) {
     try {
       if (stream->WaitReadable(10ms)) ReceiveUpdate(*stream, buffer);
     } catch (const Os::SocketError&) {
+      // It took the connection and ended it: there is a server, and it will not have this client now.
+      ReportTurnedAway(attempt, Share::NetworkState::ConnectLost);
       throw;
     } catch (const std::exception& error) {
       NetworkException(error);
+    }
+    const Share::NetworkState reason = networkState;
+    if (reason == Share::NetworkState::ExceededNumber || reason == Share::NetworkState::BlockConnection) {
+      ReportTurnedAway(attempt, reason);
+      return false;
     }
   }
   return UID != 0;

@@ -175,6 +175,22 @@ TYPED_TEST(Stream, WithoutAnIdentityItIsLeftUnconnected) {
   EXPECT_THAT(this->client.ThreadKeys(), IsEmpty());
 }
 
+TYPED_TEST(Stream, AServerThatEndsTheStreamBeforeTheIdentityIsNotTakenForNone) {
+  for (const State told : {State::ExceededNumber, State::BlockConnection, State::ConnectLost}) {
+    EXPECT_FALSE(this->Connect(this->client, this->Port(), [&] {
+      this->Accept();
+      if (told != State::ConnectLost) {
+        const auto cmd = told == State::ExceededNumber ? NetCmd::ExceededNumber : NetCmd::BlockConnection;
+        this->stream->SendAll(this->Packet(RecordOf(cmd)));
+      }
+      this->stream->Close();
+    }));
+    ASSERT_TRUE(this->Until(this->client, [&] { return this->events.size() >= 2; }));
+    EXPECT_THAT(this->events, ElementsAre(told, State::ConnectFailed));
+    this->events.clear();
+  }
+}
+
 TYPED_TEST(Stream, AFailedSendIsReportedAndNotCounted) {
   ASSERT_TRUE(this->Join());
   this->client.AbortedThread();
