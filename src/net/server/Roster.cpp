@@ -41,12 +41,19 @@ bool Roster::Remove(NetPlayer& player) {
   return true;
 }
 
+int Roster::WaitingAt(const Os::IpAddress& address) {
+  const std::lock_guard lock(mutex_);
+  const auto found = waitingAt_.find(address.value);
+  return found != waitingAt_.end() ? found->second : 0;
+}
+
 std::vector<std::shared_ptr<NetPlayer>> Roster::Close() {
   const std::lock_guard lock(mutex_);
   isOpen_ = false;
   auto everyone = allClients.Values();
   for (const auto& player : everyone) Move(*player, Standing::Removed);
   allClients.Clear();
+  waitingAt_.clear();
   players.Clear();
   uidClients.Clear();
   return everyone;
@@ -60,7 +67,11 @@ void Roster::Open() {
 void Roster::Move(NetPlayer& player, Standing standing) {
   const Standing before = player.standing_.exchange(standing);
   onlineCount_ += (standing == Standing::Online) - (before == Standing::Online);
-  waitingCount_ += (standing == Standing::Waiting) - (before == Standing::Waiting);
+  const int waiting = (standing == Standing::Waiting) - (before == Standing::Waiting);
+  waitingCount_ += waiting;
+  if (waiting == 0) return;
+  const auto [at, isNew] = waitingAt_.try_emplace(player.listedPoint_.address.value, 0);
+  if ((at->second += waiting) <= 0) waitingAt_.erase(at);
 }
 
 void Roster::Unlist(NetPlayer& player) {

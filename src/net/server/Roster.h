@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "net/server/SharedMap.h"
@@ -25,6 +26,8 @@ class Roster {
 
   [[nodiscard]] int OnlineCount() const { return onlineCount_; }
   [[nodiscard]] int WaitingCount() const { return waitingCount_; }
+  /// Those that wait to log in from `address`, on any of its ports.
+  [[nodiscard]] int WaitingAt(const Os::IpAddress& address);
 
   /// Lists a new player under the end point that it is known by.
   bool Admit(NetPlayer& player, const Os::EndPoint& key);
@@ -46,6 +49,7 @@ class Roster {
   bool isOpen_ = true;
   std::atomic<int> onlineCount_ = 0;
   std::atomic<int> waitingCount_ = 0;
+  std::unordered_map<std::uint32_t, int> waitingAt_;  // By address; one leaves with its last client.
 };
 
 }  // namespace Net::Server

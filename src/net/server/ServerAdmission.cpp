@@ -81,6 +81,8 @@ bool ServerCore::TurnAway(const Os::EndPoint& remotePoint) {
   if (UnClientNumber() >= LineUp) {
     ++exceededNumber;
     OnExceededNumber(remotePoint);
+  } else if (IsCrowded(remotePoint)) {
+    SendUnqueued(remotePoint, Wire::FixedFrame(NetCmd::ExceededNumber, CRCCode));
   } else if (OnlinePlayers() >= OnlineLimit) {
     ++blockConnection;
     OnBlockConnection(remotePoint);
@@ -93,6 +95,15 @@ bool ServerCore::TurnAway(const Os::EndPoint& remotePoint) {
 void ServerCore::OnExceededNumber(const Os::EndPoint& remotePoint) {
   NDebug::Log(fmt::format("未知客户端排队爆满,阻止连接次数: {}", exceededNumber.load()));
   SendUnqueued(remotePoint, Wire::FixedFrame(NetCmd::ExceededNumber, CRCCode));
+}
+
+bool ServerCore::IsCrowded(const Os::EndPoint& remotePoint) {
+  const int waiting = roster_.WaitingAt(remotePoint.address);
+  if (waiting < MaxWaitingPerAddress) return false;
+  ++exceededNumber;
+  NDebug::Log(fmt::format("{0}等待登录的客户端已有{1}个, 阻止连接次数: {2}", remotePoint.address.ToString(), waiting,
+                          exceededNumber.load()));
+  return true;
 }
 
 void ServerCore::OnBlockConnection(const Os::EndPoint& remotePoint) {

@@ -138,6 +138,8 @@ class ServerCore : public ServerSettings,
 
   /// True when a limit is reached; the end point has then been told.
   bool TurnAway(const Os::EndPoint& remotePoint);
+  /// Whether the address of `remotePoint` has `MaxWaitingPerAddress` clients waiting to log in; that is logged.
+  bool IsCrowded(const Os::EndPoint& remotePoint);
   virtual void OnExceededNumber(const Os::EndPoint& remotePoint);
   virtual void OnBlockConnection(const Os::EndPoint& remotePoint);
 

@@ -40,6 +40,11 @@ struct ServerSettings : Wire::ChannelSettings {
   std::atomic<int> LineUp = 1000;
   std::atomic<int> OnlineLimit = 2000;
 
+  /// Clients of one address, on any of its ports, that may wait to log in at once: a new end point or connection of an
+  /// address that has as many is turned away with the reply of a full line, on every transport. Room for a crowd behind
+  /// one NAT, while one host cannot fill the line.
+  std::atomic<int> MaxWaitingPerAddress = 64;
+
   /// Bytes that a client which has not logged in may have waiting, in incomplete reliable frames, the next one
   /// included, or in an incomplete stream packet. In place of `MaxPendingBytes` and `StackBufferSize` until it logs in;
   /// a client whose next frame or packet can never fit is removed, while a frame behind the next waits for its login.

@@ -82,6 +82,11 @@ void StreamTransport::SetUp(std::shared_ptr<Os::Socket> socket) {
     return socket->Close();
   }
   const Os::EndPoint peer = socket->RemoteEndPoint().value();
+  if (IsCrowded(peer)) {
+    // The client reads the reply of a full line before the end of the stream, as a datagram client would.
+    Contain(Level::Log, "", [&] { socket->SendAll(Wire::FixedFrame(Share::NetCmd::ExceededNumber, CRCCode, frame)); });
+    return socket->Close();
+  }
   const PlayerPtr client = NewClient();
   client->Client = std::move(socket);
   client->TcpRemoteEndPoint = peer;

@@ -184,6 +184,23 @@ TEST_P(EveryPairing, TheLimitsTurnDatagramClientsAway) {
   EXPECT_THAT(bob.heard.Take(2), ElementsAre("full", "queue"));
 }
 
+TEST_P(EveryPairing, OneAddressCannotFillTheLineAndAClientThatIsTurnedAwaySaysSo) {
+  Join("Ann");
+  server->MaxWaitingPerAddress = 1;
+  Testing::WirePeer stranger(server->Port, GetParam().isStream ? Os::SocketKind::Tcp : Os::SocketKind::Udp,
+                             GetParam().headBytes);
+  ASSERT_TRUE(stranger.Sync());
+  Guest& bob = AddGuest();
+  bob.client->OnExceededNumberHandle.Add([&] { bob.heard.Note("queue"); });
+  bob.client->OnConnectFailedHandle.Add([&] { bob.heard.Note("no answer"); });
+  EXPECT_FALSE(bob.Connect(server->Port));
+  EXPECT_THAT(bob.heard.Take(2), ElementsAre("queue", "no answer"));
+  EXPECT_EQ(server->UnClientNumber(), 1);
+
+  server->RemoveClient(*(*server)[stranger.socket.LocalEndPoint()]);
+  EXPECT_TRUE(bob.Connect(server->Port));
+}
+
 TEST_P(EveryPairing, AClientFindsItsWayBackToARestartedServer) {
   Guest& ann = AddGuest();
   ann.client->SetHeartTime(250, 100);

@@ -305,6 +305,56 @@ TEST_F(Admission, TurnsNewcomersAwayAtEitherLimitUnlessTheyAreListed) {
   server.Close();
 }
 
+/// Takes datagrams from made-up end points, and keeps what it would send them outside the send loop.
+class Crowded : public Stepped<> {
+ public:
+  void Receive(const Os::EndPoint& from, const Bytes& body) { ReceiveProcessed(from, Testing::PacketOf(body), false); }
+
+  [[nodiscard]] std::vector<std::pair<Os::EndPoint, Bytes>> TakeAnswers() {
+    const std::lock_guard lock(mutex_);
+    return std::exchange(answers_, {});
+  }
+
+ private:
+  void SendUnqueued(const Os::EndPoint& remotePoint, ByteView datagram) override {
+    const std::lock_guard lock(mutex_);
+    answers_.emplace_back(remotePoint, CopyOf(datagram));
+  }
+
+  std::mutex mutex_;
+  std::vector<std::pair<Os::EndPoint, Bytes>> answers_;
+};
+
+class Crowds : public ServerTest<Crowded> {};
+
+TEST_F(Crowds, OneAddressHoldsOnlySoManyOfThePlacesInTheLine) {
+  // Documentation addresses, which nothing here sends to.
+  const auto nat = [](std::uint16_t port) { return Os::EndPoint{{0xC0000201}, port}; };
+  const auto other = [](std::uint16_t port) { return Os::EndPoint{{0xC0000202}, port}; };
+  const Bytes fullLine{6, 0, 0, 0, 0, 13, 'J', 13, 0, 0, 0, 0};
+  const Bytes quiet = RecordOf(NetCmd::RevdHeartbeat);
+  Start();
+  for (std::uint16_t port = 1; port <= 64; ++port) server.Receive(nat(port), quiet);
+  EXPECT_EQ(server.UnClientNumber(), 64);
+  EXPECT_THAT(server.TakeAnswers(), IsEmpty());
+
+  server.Receive(nat(65), quiet);
+  server.Receive(nat(1), quiet);
+  server.Receive(other(1), quiet);
+  EXPECT_THAT(server.TakeAnswers(), ElementsAre(std::pair(nat(65), fullLine)));
+  EXPECT_TRUE(log.Has("192.0.2.1等待登录的客户端已有64个, 阻止连接次数: 1"));
+  EXPECT_EQ(server.UnClientNumber(), 65);
+
+  server.RemoveClient(*server[nat(1)]);
+  server.Receive(nat(66), quiet);
+  EXPECT_THAT(server.TakeAnswers(), IsEmpty()) << "a place that is given up is free again";
+
+  server.LineUp = 65;
+  server.Receive(other(2), quiet);
+  EXPECT_THAT(server.TakeAnswers(), ElementsAre(std::pair(other(2), fullLine))) << "the line as a whole stays";
+  EXPECT_TRUE(log.Has("未知客户端排队爆满,阻止连接次数: 1"));
+}
+
 class Presence : public ServerTest<> {};
 
 TEST_F(Presence, ASilentClientIsProbedAndThenRemoved) {
