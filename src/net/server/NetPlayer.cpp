@@ -15,12 +15,15 @@ void LogFullQueue(const NetPlayer& client) {
 }  // namespace
 
 NetPlayer::NetPlayer(std::shared_ptr<Os::Socket> client)
-    : Client(std::move(client)), RemotePoint(Client ? Client->RemoteEndPoint() : std::nullopt) {}
-
-NetPlayer::~NetPlayer() {
-  NetPlayer::Dispose();
-  if (held_) held_->Add(-static_cast<std::int64_t>(relayedBytes_.exchange(0)));
+    : Client(std::move(client)), RemotePoint(Client ? Client->RemoteEndPoint() : std::nullopt) {
+  streamOutbox.CountIn(held_);
 }
+
+NetPlayer::NetPlayer(const Os::EndPoint& remotePoint) : RemotePoint(remotePoint) { streamOutbox.CountIn(held_); }
+
+NetPlayer::NetPlayer() { streamOutbox.CountIn(held_); }
+
+NetPlayer::~NetPlayer() { NetPlayer::Dispose(); }
 
 void Describe(Reflect::TypeBuilder<NetPlayer>& type) { type.LiveClass("Net.Server.NetPlayer"); }
 
@@ -61,27 +64,29 @@ void NetPlayer::Enqueue(bool reliable, Share::RPCModel model) {
   ScheduleSend();
 }
 
-bool NetPlayer::ReserveRelay(std::size_t bytes, std::int64_t limitBytes) {
-  const std::size_t waiting = relayedBytes_ + streamOutbox.UnsentBytes();
-  if (waiting > 0 && std::cmp_greater(waiting + bytes, limitBytes)) {
-    LogFullQueue(*this);
-    return false;
-  }
+void NetPlayer::CountRelay(std::size_t bytes) {
   relayedBytes_ += bytes;
-  if (held_) held_->Add(static_cast<std::int64_t>(bytes));
-  return true;
+  held_.Add(static_cast<std::int64_t>(bytes));
+  // A disposal meanwhile may have missed these bytes, and nobody else would take them off.
+  if (isDispose) ReleaseRelayed();
 }
 
 void NetPlayer::ReleaseRelayed() {
-  const std::size_t released = relayedBytes_.exchange(0, std::memory_order_relaxed);
-  if (held_ && released > 0) held_->Add(-static_cast<std::int64_t>(released));
+  const std::size_t released = relayedBytes_.exchange(0);
+  held_.Add(-static_cast<std::int64_t>(released));
 }
 
 std::int64_t NetPlayer::CountSpill() {
   const auto spilled = reliableReceiver.SpillBytes() + static_cast<std::int64_t>(streamSplitter.PendingBytes());
   const std::int64_t growth = spilled - countedSpillBytes_.exchange(spilled);
-  if (held_ && growth != 0) held_->Add(growth);
+  held_.Add(growth);
   return growth;
+}
+
+void NetPlayer::CountInFlight() {
+  const std::int64_t inFlight = reliableSender.BytesInFlight();
+  held_.Add(inFlight - countedInFlightBytes_.exchange(inFlight));
+  if (isDispose) held_.Add(-countedInFlightBytes_.exchange(0));
 }
 
 void NetPlayer::ScheduleSend() {
@@ -142,6 +147,10 @@ void NetPlayer::Dispose() {
   reliableSender.Reset();
   tcpRPCModels.Clear();
   udpRPCModels.Clear();
+  // A connection that outlives its player to take its last packets closes the outbox when it ends.
+  if (!lingers_) streamOutbox.Close();
+  ReleaseRelayed();
+  held_.Add(-countedInFlightBytes_.exchange(0));
 
   const std::lock_guard lock(stateMutex_);
   addressBuffer_ = nullptr;
@@ -164,7 +173,7 @@ void NetPlayer::Receive(FunctionRef<void()> work) {
 }
 
 void NetPlayer::DropReceived() {
-  if (held_) held_->Add(-countedSpillBytes_.exchange(0));
+  held_.Add(-countedSpillBytes_.exchange(0));
   reliableReceiver.Reset();
   reliableReceiver.Spill().Remove();
   streamSplitter.Reset();

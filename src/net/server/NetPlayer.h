@@ -93,9 +93,9 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   std::weak_ptr<ReceiveQueue> revdDataBeProcessed;
   std::weak_ptr<SendQueue> sendDataBeProcessed;
 
-  NetPlayer() = default;
+  NetPlayer();
   explicit NetPlayer(std::shared_ptr<Os::Socket> client);
-  explicit NetPlayer(const Os::EndPoint& remotePoint) : RemotePoint(remotePoint) {}
+  explicit NetPlayer(const Os::EndPoint& remotePoint);
   virtual ~NetPlayer();
 
   /// Null when the player is in no scene, or in one that no `std::shared_ptr` owns.
@@ -177,26 +177,34 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   /// the growth since the last call.
   std::int64_t CountSpill();
 
-  /// What the player holds of the server, in bytes: its spill files as last counted, and what waits to be sent to it.
-  [[nodiscard]] std::int64_t HoldingBytes() const {
-    return countedSpillBytes_ + static_cast<std::int64_t>(relayedBytes_ + streamOutbox.UnsentBytes());
+  /// Brings the count up to date with the reliable frames in flight to the player, after its share of a send pass.
+  void CountInFlight();
+
+  /// What the player holds of the server, in bytes: its spill files and what waits to be sent to it, as last counted.
+  [[nodiscard]] std::int64_t HoldingBytes() const { return held_.Bytes(); }
+  [[nodiscard]] std::int64_t SpillBytes() const { return countedSpillBytes_; }
+
+  /// What waits to be sent to the player: relays that no send pass has taken on yet, frames that it has not
+  /// acknowledged, and what its stream has not taken.
+  [[nodiscard]] std::int64_t WaitingBytes() const {
+    return static_cast<std::int64_t>(relayedBytes_ + streamOutbox.UnsentBytes()) + countedInFlightBytes_;
   }
 
-  /// Counts a payload that a peer has asked to be passed on to this player. False, with an error in the log, when that
-  /// would leave more than `limitBytes` waiting; a player with nothing waiting takes any.
-  [[nodiscard]] bool ReserveRelay(std::size_t bytes, std::int64_t limitBytes);
+  /// Counts a payload that a peer has asked to be passed on to this player, until a send pass has taken it on.
+  void CountRelay(std::size_t bytes);
 
   /// Forgets `scene`, unless the player has moved on to another.
   void Unlink(const SceneCore& scene);
 
   std::atomic<PlayerHost*> host_ = nullptr;
-  std::atomic<bool> lingers_ = false;  // Its transport closes the connection, after the disposal.
+  std::atomic<bool> lingers_ = false;  // Its transport closes the connection and the outbox, after the disposal.
   Guarded<std::shared_ptr<SceneLink>> scene_;
 
   std::mutex stateMutex_;
   bool isReceiving_ = false;
-  HeldBytesPtr held_;                                // Set at admission.
-  std::atomic<std::int64_t> countedSpillBytes_ = 0;  // Written by the receive state only.
+  HeldShare held_;                                      // Counted in the server's pools from admission on.
+  std::atomic<std::int64_t> countedSpillBytes_ = 0;     // Written by the receive state only.
+  std::atomic<std::int64_t> countedInFlightBytes_ = 0;  // Written by the send pass, and by `Dispose`.
   int costlyReads_ = 0;  // Datagrams and stream reads dropped for their cost, by the worker.
   std::shared_ptr<const Bytes> addressBuffer_;
 

@@ -66,6 +66,7 @@ void Roster::Open() {
 
 void Roster::Move(NetPlayer& player, Standing standing) {
   const Standing before = player.standing_.exchange(standing);
+  player.held_.MoveTo(standing == Standing::Online ? Pool::Players : Pool::Strangers);
   onlineCount_ += (standing == Standing::Online) - (before == Standing::Online);
   const int waiting = (standing == Standing::Waiting) - (before == Standing::Waiting);
   waitingCount_ += waiting;

@@ -1,5 +1,8 @@
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "net/protocol/NetCmd.h"
 #include "net/server/Contain.h"
 #include "net/server/ServerCore.h"
@@ -128,8 +131,7 @@ ServerCore::PlayerPtr ServerCore::NewClient() {
   player->revdDataBeProcessed = revdDataBeProcesseds_[pair];
   player->sendDataBeProcessed = sendDataBeProcesseds_[pair];
   player->host_ = this;
-  player->held_ = heldBytes_;
-  player->streamOutbox.CountIn(heldBytes_);
+  player->held_.CountIn(heldBytes_);
   if (player->varSyncInfos.Count() > 0) WatchVariables(*player);
   return player;
 }
@@ -158,11 +160,26 @@ void ServerCore::QueueReceived(PlayerPtr client, ByteView bytes, bool tcp_udp) {
   queue->Enqueue({std::move(client), std::move(segment), 0, count, tcp_udp}, weight);
 }
 
+std::int64_t ServerCore::RoomFor(const NetPlayer& client, std::int64_t holds) const {
+  const Pool pool = client.held_.CountsIn();
+  const bool isPlayers = pool == Pool::Players;
+  const std::int64_t budget = isPlayers ? MaxPendingBytesInAll.load() : MaxPendingBytesBeforeLoginInAll.load();
+  const std::int64_t total = heldBytes_->Total(pool);
+  // A piece larger than the pool still gets through, and those that hold little are not held back by those that hold
+  // much.
+  if (holds <= 0 && total <= budget / 2) return std::numeric_limits<std::int64_t>::max();
+  const int clients = std::max(1, isPlayers ? roster_.OnlineCount() : roster_.WaitingCount());
+  return std::max({budget - total, budget / clients - holds, std::int64_t{0}});
+}
+
 bool ServerCore::HoldsTooMuchOfAll(const NetPlayer& client) const {
-  const std::int64_t budget = MaxPendingBytesInAll;
-  if (heldBytes_->Total() <= budget) return false;
+  const Pool pool = client.held_.CountsIn();
+  const bool isPlayers = pool == Pool::Players;
+  const std::int64_t budget = isPlayers ? MaxPendingBytesInAll.load() : MaxPendingBytesBeforeLoginInAll.load();
+  if (heldBytes_->Total(pool) <= budget) return false;
   // Those that hold little are not the cause, and may go on.
-  if (client.HoldingBytes() < budget / std::max(1, roster_.allClients.Count())) return false;
+  const int clients = std::max(1, isPlayers ? roster_.OnlineCount() : roster_.WaitingCount());
+  if (client.HoldingBytes() < budget / clients) return false;
   NDebug::LogError(fmt::format("[{0}]所有客户端的待处理数据超出总限制({1}字节), 强制下线!", client.UserID, budget));
   return true;
 }

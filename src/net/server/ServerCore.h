@@ -62,8 +62,10 @@ class ServerCore : public ServerSettings,
 
   [[nodiscard]] int OnlinePlayers() const { return roster_.OnlineCount(); }
   [[nodiscard]] int UnClientNumber() const { return roster_.WaitingCount(); }
-  /// What all clients hold together, as `MaxPendingBytesInAll` counts it.
-  [[nodiscard]] std::int64_t PendingBytesInAll() const { return heldBytes_->Total(); }
+  /// What the players that have logged in hold together, as `MaxPendingBytesInAll` counts it, and what the clients that
+  /// have not hold, as `MaxPendingBytesBeforeLoginInAll` counts it.
+  [[nodiscard]] std::int64_t PendingBytesInAll() const { return heldBytes_->Total(Pool::Players); }
+  [[nodiscard]] std::int64_t PendingBytesBeforeLogin() const { return heldBytes_->Total(Pool::Strangers); }
   [[nodiscard]] std::vector<std::string> ThreadNames() const { return threads.Keys(); }
   [[nodiscard]] virtual bool IsOnline(const std::string& playerID) const;
 
@@ -218,8 +220,12 @@ class ServerCore : public ServerSettings,
 
   static void LogConnection(const NetPlayer& client);
 
-  /// True, with the reason in the log, when all clients together hold more than `MaxPendingBytesInAll` and `client`
-  /// holds at least its share.
+  /// What `client`, which holds `holds` bytes of the kind that it would add to, may add now to the pool that it counts
+  /// in: see `MaxPendingBytesInAll`.
+  [[nodiscard]] std::int64_t RoomFor(const NetPlayer& client, std::int64_t holds) const;
+
+  /// True, with the reason in the log, when the pool that `client` counts in holds more than its budget and `client`
+  /// holds at least its share of it. For a stream, which cannot pass a packet over.
   [[nodiscard]] bool HoldsTooMuchOfAll(const NetPlayer& client) const;
   void RouteOperations(NetPlayer& client, const Share::OperationList& list);
 
@@ -240,6 +246,8 @@ class ServerCore : public ServerSettings,
 
   void HandleBeforeLogin(NetPlayer& client, const Share::RPCModel& model);
   void Relay(NetPlayer& client, const Share::RPCModel& model);
+  /// False, with an error in the log, when `receiver` is too far behind for `bytes` more, by its own cap or its pool's.
+  [[nodiscard]] bool ReserveRelay(NetPlayer& receiver, std::size_t bytes) const;
   [[nodiscard]] std::vector<PlayerPtr> ReceiversOf(NetPlayer& sender, std::uint8_t cmd) const;
   void ReceiveChunk(NetPlayer& client, ByteView payload);
   void ReceivePingAnswer(NetPlayer& client, ByteView payload);

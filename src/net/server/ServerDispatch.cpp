@@ -176,11 +176,22 @@ void ServerCore::RpcDataHandle(NetPlayer& client, const RPCModel& model) {
 void ServerCore::Relay(NetPlayer& client, const RPCModel& model) {
   const std::uint8_t cmd = model.cmd;
   const bool reliable = cmd == NetCmd::LocalRT || cmd == NetCmd::SceneRT || cmd == NetCmd::NoticeRT;
+  const std::size_t bytes = Wire::kRecordHeadBytes + model.Payload().size();  // As a frame carries it.
   std::vector<PlayerPtr> receivers = ReceiversOf(client, cmd);
-  std::erase_if(receivers, [&](const PlayerPtr& receiver) {
-    return receiver && !receiver->ReserveRelay(model.Payload().size(), MaxPendingBytes);
-  });
+  std::erase_if(receivers, [&](const PlayerPtr& receiver) { return receiver && !ReserveRelay(*receiver, bytes); });
   Multicast(receivers, reliable, Forwarded(model, cmd));
+}
+
+bool ServerCore::ReserveRelay(NetPlayer& receiver, std::size_t bytes) const {
+  const std::int64_t waiting = receiver.WaitingBytes();
+  const bool isOwnFull =
+      waiting > 0 && std::cmp_greater(waiting + static_cast<std::int64_t>(bytes), MaxPendingBytes.load());
+  if (isOwnFull || std::cmp_greater(bytes, RoomFor(receiver, waiting))) {
+    NDebug::LogError(fmt::format("[{0}]数据缓存列表超出限制!", receiver.UserID));
+    return false;
+  }
+  receiver.CountRelay(bytes);
+  return true;
 }
 
 std::vector<ServerCore::PlayerPtr> ServerCore::ReceiversOf(NetPlayer& sender, std::uint8_t cmd) const {
@@ -193,18 +204,21 @@ void ServerCore::ReceiveChunk(NetPlayer& client, ByteView payload) {
   // A player's next frame may be as long as the channel allows; a stranger's shares its small cap with those behind it.
   const bool isPlayer = client.Login;
   const std::int64_t maxPendingBytes = isPlayer ? MaxPendingBytes.load() : MaxPendingBytesBeforeLogin.load();
-  Wire::ReceiveChunk(client.reliableReceiver, payload, client.currRto, {*this, *clock, Wire::End::Server, RTO},
-                     {.reply = [&](std::uint8_t cmd, Bytes reply) { Send(client, cmd, std::move(reply)); },
-                      .progress = [&](int done, int total) { InvokeRevdRTProgress(client, done, total); },
-                      .deliver = [&](ByteView body) { ReliableTransportComplete(client, body); }},
-                     isPlayer ? std::nullopt : std::optional(maxPendingBytes));
-  const bool hasGrown = client.CountSpill() > 0;
+  Wire::FirstFailure failure;
+  failure.Run([&] {
+    Wire::ReceiveChunk(client.reliableReceiver, payload, client.currRto, {*this, *clock, Wire::End::Server, RTO},
+                       {.reply = [&](std::uint8_t cmd, Bytes reply) { Send(client, cmd, std::move(reply)); },
+                        .progress = [&](int done, int total) { InvokeRevdRTProgress(client, done, total); },
+                        .deliver = [&](ByteView body) { ReliableTransportComplete(client, body); }},
+                       isPlayer ? std::nullopt : std::optional(maxPendingBytes), RoomFor(client, client.SpillBytes()));
+  });
+  // Also after a delivery that threw, since the frames that it and those behind it held have left the file.
+  client.CountSpill();
   if (client.reliableReceiver.IsOverBudget()) {
     NDebug::LogError(fmt::format("[{0}]待收的可靠数据超出限制({1}字节), 强制下线!", client.UserID, maxPendingBytes));
     RemoveClient(client);
-  } else if (hasGrown && HoldsTooMuchOfAll(client)) {
-    RemoveClient(client);
   }
+  failure.Rethrow();
 }
 
 void ServerCore::InvokeRevdRTProgress(NetPlayer& client, int currValue, int dataCount) {

@@ -63,6 +63,7 @@ void ServerCore::SendDirect(NetPlayer& client) {
   if (client.isDispose) return;
   SendDataHandle(client, client.udpRPCModels, /*reliable=*/false);
   SendRTDataHandle(client, client.tcpRPCModels);
+  client.CountInFlight();
 }
 
 void ServerCore::SendDataHandle(NetPlayer& client, Wire::ModelQueue& rPCModels, bool reliable) {

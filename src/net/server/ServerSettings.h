@@ -50,9 +50,16 @@ struct ServerSettings : Wire::ChannelSettings {
   /// a client whose next frame or packet can never fit is removed, while a frame behind the next waits for its login.
   std::atomic<std::int64_t> MaxPendingBytesBeforeLogin = 64 << 10;
 
-  /// Bytes that all clients together may hold in spill files and in what waits to be sent to them. Beyond it, a client
-  /// that adds to it while it holds at least an equal share of it is removed.
+  /// Bytes that all players that have logged in may hold together, in spill files and in what waits to be sent to them:
+  /// relays, frames that they have not acknowledged, and what their streams have not taken. Clients that have not
+  /// logged in draw on `MaxPendingBytesBeforeLoginInAll` instead, and never on this.
+  ///
+  /// A client may always add what still fits, or what leaves it within an equal share of its pool, and a piece of any
+  /// size while it holds nothing and the pool is at most half full. Beyond that a new reliable frame is left
+  /// unacknowledged until it fits, a relay to it is passed over, and a stream packet of a client that has not logged
+  /// in is skipped.
   std::atomic<std::int64_t> MaxPendingBytesInAll = 64 << 20;
+  std::atomic<std::int64_t> MaxPendingBytesBeforeLoginInAll = 16 << 20;
 
   /// Milliseconds between heartbeat passes.
   std::atomic<int> HeartInterval = 2000;

@@ -29,18 +29,19 @@ class StreamOutbox {
   StreamOutbox() = default;
   StreamOutbox(const StreamOutbox&) = delete;
   StreamOutbox& operator=(const StreamOutbox&) = delete;
-  ~StreamOutbox() { Release(unsentBytes_); }
 
-  /// Counts `UnsentBytes` in `held` as well. Before the first packet.
-  void CountIn(HeldBytesPtr held) { held_ = std::move(held); }
+  /// Counts `UnsentBytes` in `held` as well, which has to outlive the outbox. Before the first packet.
+  void CountIn(HeldShare& held) { held_ = &held; }
 
   /// Announces a packet that will be appended, so that it counts in `UnsentBytes` while it waits for its worker.
-  void Expect(std::size_t bytes) {
-    unsentBytes_ += bytes;
-    if (held_) held_->Add(static_cast<std::int64_t>(bytes));
-  }
-  void Withdraw(std::size_t bytes) { Release(bytes); }
+  void Expect(std::size_t bytes);
+  /// Takes back what `Expect` announced of a packet that goes another way.
+  void Withdraw(std::size_t bytes);
   [[nodiscard]] std::size_t UnsentBytes() const { return unsentBytes_; }
+
+  /// Drops every packet and what is counted of them, also of those that were announced and are appended later: from
+  /// then on the outbox takes nothing. From any thread; only the first call does anything.
+  void Close();
 
   void Append(Packet packet);
 
@@ -51,10 +52,9 @@ class StreamOutbox {
   void Report(FunctionRef<void(bool isBlocked)> blocked);
 
  private:
-  void Release(std::size_t bytes) {
-    unsentBytes_ -= bytes;
-    if (held_) held_->Add(-static_cast<std::int64_t>(bytes));
-  }
+  // Under the lock, apart from `Expect`'s additions, so that nothing is taken off twice around `Close`.
+  void Release(std::size_t bytes);
+  void ReleaseAll();
   [[nodiscard]] bool WriteFront(Os::Socket& socket, const Sinks& sinks);
   [[nodiscard]] std::list<Packet> WriteOrGiveUp(Os::Socket& socket, const Sinks& sinks);
 
@@ -63,7 +63,8 @@ class StreamOutbox {
   std::size_t writtenBytes_ = 0;  // Of the front packet.
   bool isBlocked_ = false;
   std::atomic<std::size_t> unsentBytes_ = 0;
-  HeldBytesPtr held_;
+  std::atomic<bool> isClosed_ = false;
+  HeldShare* held_ = nullptr;
 };
 
 }  // namespace Net::Server

@@ -289,7 +289,10 @@ void StreamTransport::EndFarewells(bool isClosing) {
       return isOver;
     });
   }
-  for (const PlayerPtr& client : ended) client->Client->Close();
+  for (const PlayerPtr& client : ended) {
+    client->Client->Close();
+    client->streamOutbox.Close();
+  }
 }
 
 }  // namespace Net::Server

@@ -25,12 +25,14 @@ void SendReliable(ReliableSender& sender, ModelQueue& models, std::atomic<double
 }
 
 void ReceiveChunk(ReliableReceiver& receiver, ByteView payload, double rtoMs, const ChannelRules& rules,
-                  const ReliableReceiver::Sinks& sinks, std::optional<std::int64_t> maxPendingBytes) {
+                  const ReliableReceiver::Sinks& sinks, std::optional<std::int64_t> maxPendingBytes,
+                  std::int64_t roomBytes) {
   receiver.Receive(payload, rules.clock.Now(),
                    {.mtu = rules.settings.MTU,
                     .rtoMs = rtoMs,
                     .maxPendingBytes = maxPendingBytes.value_or(rules.settings.MaxPendingBytes),
-                    .nextFrameMayFillTheChannel = !maxPendingBytes},
+                    .nextFrameMayFillTheChannel = !maxPendingBytes,
+                    .roomBytes = roomBytes},
                    sinks);
 }
 

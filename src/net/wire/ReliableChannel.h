@@ -45,7 +45,9 @@ void SendReliable(ReliableSender& sender, ModelQueue& models, std::atomic<double
 /// Hands the receiving half the payload of a chunk record, on the peer's receiving thread. Without `maxPendingBytes`,
 /// the peer's next frame may be as long as a frame can be and the frames behind it wait within the settings'
 /// `MaxPendingBytes`; with it, as for a peer that has yet to be trusted, all that it has waiting shares that cap.
+/// `roomBytes` is what a frame that has not begun may add now.
 void ReceiveChunk(ReliableReceiver& receiver, ByteView payload, double rtoMs, const ChannelRules& rules,
-                  const ReliableReceiver::Sinks& sinks, std::optional<std::int64_t> maxPendingBytes = std::nullopt);
+                  const ReliableReceiver::Sinks& sinks, std::optional<std::int64_t> maxPendingBytes = std::nullopt,
+                  std::int64_t roomBytes = std::numeric_limits<std::int64_t>::max());
 
 }  // namespace Net::Wire

@@ -57,6 +57,7 @@ Share::FrameList* ReliableReceiver::Admit(const Chunk& chunk, const Rules& rules
     isOverBudget_ = true;
     return nullptr;
   }
+  if (Weight(chunk.frameBytes) > rules.roomBytes) return nullptr;
 
   Share::FrameList& frame = frames_.try_emplace(chunk.frame, chunk.count).first->second;
   frame.frame = chunk.frame;

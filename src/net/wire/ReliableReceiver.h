@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <map>
 
 #include "net/protocol/Reliable.h"
@@ -26,6 +27,9 @@ class ReliableReceiver {
     /// The next frame may then be as long as a frame can be, whatever waits behind it, and is not counted against
     /// `maxPendingBytes`; the frames behind it still are.
     bool nextFrameMayFillTheChannel = false;
+    /// What a frame that has not begun may add to the spill file now, for a limit beyond this peer's own. A frame that
+    /// finds no room is dropped unacknowledged, to be sent again, and says nothing against the peer.
+    std::int64_t roomBytes = std::numeric_limits<std::int64_t>::max();
   };
 
   struct Sinks {

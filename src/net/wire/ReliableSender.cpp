@@ -72,6 +72,7 @@ void ReliableSender::StoreFrame(ByteView body, int mtu, ByteView head, Seal seal
     AppendBytes(packet, head);
     AppendChunkRecord(packet, chunk);
     MakeDue(frame.chunks.emplace_back(seal(std::move(packet))));
+    AddInFlight(std::ssize(frame.chunks.back().buffer));
   }
   frames_.push_back(std::move(frame));
   lastFrameChunks_ = chunk.count;
@@ -119,6 +120,7 @@ void ReliableSender::Apply(const Feedback& feedback, ProgressSink progress) {
 }
 
 void ReliableSender::Acknowledge(std::vector<Frame>::iterator frame, std::size_t index, ProgressSink progress) {
+  AddInFlight(-std::ssize(frame->chunks[index].buffer));
   frame->chunks[index].buffer = Bytes();
   const int total = static_cast<int>(frame->chunks.size());
   const int left = --frame->unacknowledged;
@@ -164,6 +166,11 @@ void ReliableSender::ResetIfWanted() {
   frames_.clear();
   nextFrame_ = 0;
   lastFrameChunks_ = 0;
+  bytesInFlight_.store(0, std::memory_order_relaxed);
+}
+
+void ReliableSender::AddInFlight(std::int64_t bytes) {
+  bytesInFlight_.store(bytesInFlight_.load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed);
 }
 
 }  // namespace Net::Wire

@@ -58,6 +58,10 @@ class ReliableSender {
   [[nodiscard]] TimePoint NextDue() const { return frames_.empty() ? TimePoint::max() : nextDue_; }
   [[nodiscard]] std::size_t FramesInFlight() const { return resetWanted_ ? 0 : frames_.size(); }
   [[nodiscard]] std::uint32_t NextFrame() const { return resetWanted_ ? 0 : nextFrame_; }
+  /// The bytes of the stored chunks that wait for their acknowledgement. From any thread.
+  [[nodiscard]] std::int64_t BytesInFlight() const {
+    return resetWanted_ ? 0 : bytesInFlight_.load(std::memory_order_relaxed);
+  }
 
  private:
   struct Frame {
@@ -78,11 +82,13 @@ class ReliableSender {
   void Apply(const Feedback& feedback, ProgressSink progress);
   void Acknowledge(std::vector<Frame>::iterator frame, std::size_t index, ProgressSink progress);
   void MakeDue(Share::RTBuffer& chunk);
+  void AddInFlight(std::int64_t bytes);
 
   std::vector<Frame> frames_;  // In the order of their numbers.
   std::uint32_t nextFrame_ = 0;
   std::size_t lastFrameChunks_ = 0;
   TimePoint nextDue_ = TimePoint::max();
+  std::atomic<std::int64_t> bytesInFlight_ = 0;  // Written by the pass only.
   std::vector<Feedback> applying_;
 
   std::mutex mailMutex_;

@@ -51,9 +51,77 @@ TEST_F(Dispatch, RelaysNothingMoreToAPlayerThatIsTooFarBehindUntilItHasCaughtUp)
   EXPECT_EQ(PlayerOf(deaf)->tcpRPCModels.Count(), 4);
   EXPECT_EQ(log.Count("[10000]数据缓存列表超出限制!"), 2);
 
+  // The frames that it has not acknowledged count as well.
+  deaf.answersChunks = true;
   deaf.Send(RecordOf(NetCmd::ReliableCallback, Pack(1, std::uint16_t{0})));
   ASSERT_TRUE(WaitUntil([&] { return PlayerOf(deaf)->tcpRPCModels.Count() == 0; }));
   EXPECT_TRUE(WaitUntil([&] { return deaf.Send(echo), deaf.Sync() && PlayerOf(deaf)->tcpRPCModels.Count() > 0; }));
+}
+
+TEST_F(Dispatch, RelaysToPlayersThatNeverAcknowledgeStopAtTheirShareOfTheTotal) {
+  server.MaxPendingBytesInAll = 4 << 20;
+  // Resends would only fill the peers' buffers.
+  server.RTOMode = Share::RTOMode::Fixed;
+  server.RTO = 600'000;
+  WirePeer& healthy = Join();
+  std::vector<WirePeer*> deaf;
+  for (int i = 0; i < 20; ++i) {
+    deaf.push_back(&Join());
+    deaf.back()->answersChunks = false;
+  }
+  // Each asks for far less than its own cap, and all together for seven times the total.
+  const Bytes echoes = Pack(RecordOf(NetCmd::LocalRT, Bytes(15'000)), RecordOf(NetCmd::LocalRT, Bytes(15'000)));
+  for (int round = 0; round < 50; ++round) {
+    for (WirePeer* peer : deaf) peer->Send(echoes);
+    for (WirePeer* peer : deaf) ASSERT_TRUE(peer->Sync());
+  }
+  EXPECT_LE(server.PendingBytesInAll(), 2 * (4 << 20)) << "what still fits, and what fits each one's share";
+  EXPECT_TRUE(log.Has("数据缓存列表超出限制!"));
+  healthy.Send(RecordOf(NetCmd::LocalRT, Bytes{7}));
+  EXPECT_EQ(healthy.AwaitPayload(NetCmd::LocalRT), Bytes{7});
+  EXPECT_FALSE(log.Has("强制下线"));
+  server.Close();
+  EXPECT_EQ(server.PendingBytesInAll(), 0);
+}
+
+TEST_F(Dispatch, ARemovedPlayerLeavesNothingCountedEvenWhileTheGameKeepsItsRecord) {
+  server.Seqencing = true;
+  // Each returns the record, which is kept as a game may keep it.
+  const auto holdRelays = [&] {
+    WirePeer& deaf = Join();
+    deaf.answersChunks = false;
+    server.SendRT(*PlayerOf(deaf), Bytes{1});
+    EXPECT_TRUE(deaf.Await(NetCmd::ReliableTransport).has_value());
+    for (int i = 0; i < 4; ++i) deaf.Send(RecordOf(NetCmd::LocalRT, Bytes(600)));
+    EXPECT_TRUE(deaf.Sync());
+    EXPECT_GE(server.PendingBytesInAll(), 4 * 600);
+    return PlayerOf(deaf);
+  };
+
+  const auto quitter = holdRelays();
+  peers.back().Send(RecordOf(NetCmd::QuitGame));
+  ASSERT_TRUE(WaitUntil([&] { return server.AllClients.Count() == 0; }));
+  EXPECT_TRUE(quitter->isDispose);
+  EXPECT_EQ(server.PendingBytesInAll(), 0);
+
+  const auto staying = holdRelays();
+  server.Close();
+  EXPECT_TRUE(staying->isDispose);
+  EXPECT_EQ(server.PendingBytesInAll(), 0);
+}
+
+TEST_F(Dispatch, AFrameWhoseDeliveryThrowsLeavesTheCount) {
+  server.MTU = 100;
+  server.OnRevdBufferHandle.Add([&](NetPlayer&, const RPCModel&) { throw Error("the game's own fault"); });
+  WirePeer& peer = Join();
+  const Bytes body = RecordOf(40, Bytes(144));
+  peer.Send(ChunkOf(0, 0, 2, 150, CopyOf(ByteView(body).first(100))));
+  ASSERT_TRUE(peer.Sync());
+  EXPECT_TRUE(WaitUntil([&] { return server.PendingBytesInAll() == 150 + 512; }));
+  peer.Send(ChunkOf(0, 1, 2, 150, CopyOf(ByteView(body).subspan(100))));
+  ASSERT_TRUE(peer.Sync());
+  EXPECT_TRUE(log.Has("the game's own fault"));
+  EXPECT_EQ(server.PendingBytesInAll(), 0);
 }
 
 TEST_F(Dispatch, ManyConnectRecordsInOneDatagramEarnOneAnswer) {
@@ -180,19 +248,56 @@ TEST_F(Dispatch, AFrameThatOvertakesALoginWaitsForItAndIsThenTaken) {
   EXPECT_EQ(server.AllClients.Count(), 1);
 }
 
-TEST_F(Dispatch, PlayersThatSpillTooMuchTogetherAreRemovedOneByOne) {
-  server.MTU = 1000;
-  server.MaxPendingBytesInAll = 4 << 20;
-  std::vector<WirePeer*> players = {&Join(), &Join(), &Join()};
-  // Each the first chunk of a frame that a player may have waiting, of which the server can take two.
-  for (WirePeer* player : players) player->Send(ChunkOf(0, 0, 2000, 2'000'000, Bytes(1000)));
-  EXPECT_TRUE(WaitUntil([&] { return log.Has("所有客户端的待处理数据超出总限制(4194304字节), 强制下线!"); }));
-  EXPECT_EQ(log.Count("超出总限制"), 1);
-  EXPECT_EQ(server.AllClients.Count(), 2);
-  EXPECT_TRUE(players[0]->Sync() && players[1]->Sync());
-  EXPECT_EQ(server.PendingBytesInAll(), 2 * (2'000'000 + 512));
+TEST_F(Dispatch, PlayersThatUploadMoreThanTheTotalTogetherWaitTheirTurn) {
+  std::vector<WirePeer*> players;
+  for (int i = 0; i < 5; ++i) players.push_back(&Join());
+  // The first chunk of a frame that each may have waiting, of which the default total takes four.
+  const Bytes chunk = ChunkOf(0, 0, 10'770, 14'000'000, Bytes(1300));
+  for (WirePeer* player : players) {
+    player->Send(chunk);
+    ASSERT_TRUE(player->Sync());
+  }
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(players[i]->CountWaiting(NetCmd::ReliableCallback), 1) << i;
+  EXPECT_EQ(players[4]->CountWaiting(NetCmd::ReliableCallback), 0) << "left for its sender to send again";
+  EXPECT_TRUE(WaitUntil([&] { return server.PendingBytesInAll() == 4 * (14'000'000 + 512); }));
+
+  players[0]->Send(RecordOf(NetCmd::QuitGame));
+  ASSERT_TRUE(WaitUntil([&] { return server.PendingBytesInAll() == 3 * (14'000'000 + 512); }));
+  players[4]->Send(chunk);
+  EXPECT_EQ(players[4]->AwaitPayload(NetCmd::ReliableCallback), Pack(0, std::uint16_t{0}));
+  EXPECT_EQ(server.AllClients.Count(), 4);
+  EXPECT_FALSE(log.Has("强制下线"));
   server.Close();
   EXPECT_EQ(server.PendingBytesInAll(), 0);
+}
+
+TEST_F(Dispatch, StrangersDrawOnAPoolOfTheirOwnBesideAPlayerThatUploads) {
+  server.MaxWaitingPerAddress = 1000;  // They stand for peers of as many addresses.
+  WirePeer& player = Join();
+  // As many as `LineUp` lets in, each with the first chunk of the largest frame that it may have waiting.
+  for (int i = 0; i < 1000; ++i) peers.emplace_back(server.Port).Send(ChunkOf(0, 0, 51, 65'024, Bytes(1300)));
+  int acknowledged = 0;
+  for (std::size_t i = 1; i < peers.size(); ++i) {
+    ASSERT_TRUE(peers[i].Sync());
+    acknowledged += peers[i].CountWaiting(NetCmd::ReliableCallback);
+  }
+  EXPECT_EQ(server.UnClientNumber(), 1000);
+  EXPECT_GT(acknowledged, 0);
+  EXPECT_LT(acknowledged, 1000);
+  EXPECT_LE(server.PendingBytesBeforeLogin(), server.MaxPendingBytesBeforeLoginInAll + 2 * 65'536);
+
+  const Bytes upload = RecordOf(40, Bytes(2'000'000 - 6));
+  for (std::uint16_t index = 0; index < 1539; ++index) {
+    const ByteView bytes = ByteView(upload).subspan(index * 1300U);
+    player.Send(ChunkOf(0, index, 1539, 2'000'000, CopyOf(bytes.first(std::min<std::size_t>(bytes.size(), 1300)))));
+    if (index % 100 == 99) {
+      ASSERT_TRUE(player.Sync());
+    }
+  }
+  ASSERT_TRUE(player.Sync());
+  EXPECT_EQ(player.CountWaiting(NetCmd::ReliableCallback), 1539);
+  EXPECT_EQ(server.PendingBytesInAll(), 0) << "delivered";
+  EXPECT_FALSE(log.Has("强制下线"));
 }
 
 class Sending : public ServerTest<> {};
