@@ -28,6 +28,16 @@ constexpr int kAcceptsPerTurn = 64;
 
 std::uint64_t KeyOf(const NetPlayer& client) { return static_cast<std::uint32_t>(client.UserID); }
 
+std::string BeforeLoginText(const Wire::PacketHead& head) {
+  return fmt::format("数据错乱或数据量太大: size:{0}， 登录之前的数据包不能超过MaxPendingBytesBeforeLogin属性",
+                     head.bodyBytes);
+}
+
+std::string NoRoomText(const Wire::PacketHead& head) {
+  return fmt::format("[忽略]未登录的客户端的待处理数据超出总限制, 请设置MaxPendingBytesBeforeLoginInAll属性: size:{0}",
+                     head.bodyBytes);
+}
+
 }  // namespace
 
 std::shared_ptr<Os::Socket> StreamTransport::Listen(std::uint16_t port) {
@@ -75,12 +85,6 @@ void StreamTransport::AcceptConnect(Os::Socket& listener) {
 }
 
 void StreamTransport::SetUp(std::shared_ptr<Os::Socket> socket) {
-  if (UnClientNumber() >= LineUp) {
-    // Each would hold a descriptor and a spill file, and no datagram reply reaches a stream client.
-    ++exceededNumber;
-    NDebug::Log(fmt::format("未知客户端排队爆满,阻止连接次数: {}", exceededNumber.load()));
-    return socket->Close();
-  }
   const Os::EndPoint peer = socket->RemoteEndPoint().value();
   if (IsCrowded(peer)) {
     // The client reads the reply of a full line before the end of the stream, as a datagram client would.
@@ -176,20 +180,37 @@ void StreamTransport::DataHandle(NetPlayer& client, ByteView received, bool tcp_
 
 void StreamTransport::BufferHandle(NetPlayer& client, ByteView read) {
   client.Heard();
-  const int maxBodyBytes = client.Login
-                               ? StackBufferSize.load()
-                               : static_cast<int>(std::min<std::int64_t>(StackBufferSize, MaxPendingBytesBeforeLogin));
+  // A packet after a login in the same read is judged as the player's.
+  Wire::StreamSplitter::Rules rules = RulesFor(client);
   Wire::FirstFailure failure;
   failure.Run([&] {
-    client.streamSplitter.Feed(read, {frame, maxBodyBytes, StackNumberMax, badHeadText_},
+    client.streamSplitter.Feed(read, rules,
                                {.check = [&](int index, std::uint8_t code) { return OnCRC(index, code); },
-                                .deliver = [&](ByteView body) { DataHandle(client, body); },
+                                .deliver =
+                                    [&](ByteView body) {
+                                      DataHandle(client, body);
+                                      rules = RulesFor(client);
+                                    },
                                 .progress = [&](int done, int total) { InvokeRevdRTProgress(client, done, total); },
                                 .skipped = [&] { SendRT(client, Share::NetCmd::ReliableCallbackClear, Bytes()); }});
   });
   if (client.streamSplitter.IsBroken()) client.Client->Close();
-  if (client.CountSpill() > 0 && HoldsTooMuchOfAll(client)) RemoveClient(client);
+  client.CountSpill();
   failure.Rethrow();
+}
+
+Wire::StreamSplitter::Rules StreamTransport::RulesFor(const NetPlayer& client) const {
+  Wire::StreamSplitter::Rules rules{frame, StackBufferSize, StackNumberMax, badHeadText_};
+  if (client.Login) return rules;
+  if (MaxPendingBytesBeforeLogin < rules.maxBodyBytes) {
+    rules.maxBodyBytes = static_cast<int>(MaxPendingBytesBeforeLogin.load());
+    rules.badHeadText = BeforeLoginText;
+  }
+  // What the clients that have not logged in hold together is bounded by skipping what does not fit, as a stream
+  // cannot leave a packet for later.
+  rules.spillRoomBytes = RoomFor(client, 0);
+  rules.roomText = NoRoomText;
+  return rules;
 }
 
 void StreamTransport::HeartHandle() {

@@ -9,8 +9,8 @@
 namespace Net::Server {
 
 /// What the servers that give every player a TCP connection have in common. The connection takes the place of the
-/// reliable channel and a player exists from the moment that it is accepted. Of the admission limits only `LineUp`
-/// applies: a connection beyond it is closed at once.
+/// reliable channel and a player exists from the moment that it is accepted. No admission limit applies: `LineUp` is
+/// only the backlog of the listening socket.
 class StreamTransport : public virtual ServerCore {
  public:
   /// A peer that falls this far behind in reading loses its connection.
@@ -46,6 +46,8 @@ class StreamTransport : public virtual ServerCore {
 
   /// Puts one read of the stream back into packets.
   virtual void BufferHandle(NetPlayer& client, ByteView read);
+  /// How a packet's head is judged, by whether `client` has logged in.
+  [[nodiscard]] Wire::StreamSplitter::Rules RulesFor(const NetPlayer& client) const;
 
   void HeartHandle() override;
   void AwaitSent(NetPlayer& client) override;

@@ -57,8 +57,15 @@ bool StreamSplitter::TakeHead(ByteView& read, const Rules& rules, const Sinks& s
   const auto head = ParseHead(head_, rules.headBytes);
   if (!head) return false;
   broken_ = !Accepts(*head, rules, sinks);
-  if (!broken_) pending_ = {.bodyBytes = static_cast<std::size_t>(head->bodyBytes), .reads = 1};
-  return !broken_;
+  if (broken_) return false;
+  pending_ = {.bodyBytes = static_cast<std::size_t>(head->bodyBytes), .reads = 1};
+  if (read.size() < pending_.bodyBytes &&
+      std::cmp_greater(rules.headBytes + pending_.bodyBytes, rules.spillRoomBytes)) {
+    pending_.skipping = true;
+    if (rules.roomText != nullptr) NDebug::LogError(rules.roomText(*head));
+    sinks.skipped();
+  }
+  return true;
 }
 
 bool StreamSplitter::Accepts(const PacketHead& head, const Rules& rules, const Sinks& sinks) const {

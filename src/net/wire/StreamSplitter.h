@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <string>
 
 #include "net/wire/FirstFailure.h"
@@ -24,6 +25,10 @@ class StreamSplitter {
     int maxBodyBytes;
     int maxFurtherReads;  ///< After the read that completes a packet's head.
     BadHeadText badHeadText;
+    /// What a packet that the read of its head does not bring whole may take of the spill file. A longer one is
+    /// skipped as one of too many reads is, with `roomText` in the log.
+    std::int64_t spillRoomBytes = std::numeric_limits<std::int64_t>::max();
+    BadHeadText roomText = nullptr;
   };
 
   struct Sinks {
@@ -34,6 +39,7 @@ class StreamSplitter {
   };
 
   /// When a sink throws, the rest of `read` is still split before the exception goes on. Check `IsBroken` afterwards.
+  /// `rules` are read at each head, so that `deliver` may change them for the packets after its own.
   void Feed(ByteView read, const Rules& rules, const Sinks& sinks);
 
   /// A head was refused or the spill file failed. Nothing more is delivered, and the connection has to end.
@@ -45,10 +51,12 @@ class StreamSplitter {
   [[nodiscard]] SpillFile& Spill() { return spill_; }
   [[nodiscard]] const SpillFile& Spill() const { return spill_; }
 
-  /// Of the incomplete packet: its reads so far, its bytes so far with the head, and the length of its body. All are 0
-  /// between packets.
+  /// Of the incomplete packet: its reads so far, its bytes so far with the head (only the head while it is skipped),
+  /// and the length of its body. All are 0 between packets.
   [[nodiscard]] int PendingReads() const { return pending_.reads; }
-  [[nodiscard]] std::size_t PendingBytes() const { return head_.size() + pending_.receivedBytes; }
+  [[nodiscard]] std::size_t PendingBytes() const {
+    return head_.size() + (pending_.skipping ? 0 : pending_.receivedBytes);
+  }
   [[nodiscard]] std::size_t PendingBodyBytes() const { return pending_.bodyBytes; }
 
  private:

@@ -179,27 +179,62 @@ TYPED_TEST(Streams, ASilentPlayerIsProbedButStaysAndNoLimitApplies) {
   EXPECT_EQ(this->log.Count("被强制下线!"), 2);
 }
 
-TYPED_TEST(Streams, StrangersAreFewAndMaySendOnlyALittle) {
-  this->server.LineUp = 2;
+TYPED_TEST(Streams, StrangersAreNotTurnedAwayButMaySendOnlyALittle) {
+  this->server.LineUp = 3;
   WirePeer& player = this->Connect();
   const std::size_t headBytes = this->kIsMixed ? 10 : 6;
-  WirePeer& stranger = this->peers.emplace_back(this->server.Port, SocketKind::Tcp, headBytes);
-  this->peers.emplace_back(this->server.Port, SocketKind::Tcp, headBytes);
-  ASSERT_TRUE(WaitUntil([&] { return this->server.UnClientNumber() == 2; }));
-  WirePeer& turnedAway = this->peers.emplace_back(this->server.Port, SocketKind::Tcp, headBytes);
-  EXPECT_FALSE(turnedAway.Await(NetCmd::Identify));
-  EXPECT_EQ(this->log.Count("未知客户端排队爆满,阻止连接次数: 1"), 1);
-  EXPECT_EQ(this->server.AllClients.Count(), 3);
+  // `LineUp` is only the backlog of the listening socket.
+  for (int i = 0; i < 4; ++i) {
+    WirePeer& stranger = this->peers.emplace_back(this->server.Port, SocketKind::Tcp, headBytes);
+    ASSERT_TRUE(stranger.Await(NetCmd::Identify)) << i;
+  }
+  EXPECT_EQ(this->server.UnClientNumber(), 4);
+  EXPECT_FALSE(this->log.Has("未知客户端排队爆满"));
 
   // A body that a player may send, but more than a stranger may have waiting.
   const Bytes packet = this->Packet(RecordOf(40, Bytes(this->server.MaxPendingBytesBeforeLogin)));
-  ASSERT_TRUE(stranger.Await(NetCmd::Identify));
+  WirePeer& stranger = this->peers.back();
   stranger.SendBytes(packet);
   EXPECT_FALSE(stranger.Await(NetCmd::Identify)) << "the stream ends";
   EXPECT_FALSE(stranger.socket.Connected());
+  EXPECT_TRUE(this->log.Has("size:65542， 登录之前的数据包不能超过MaxPendingBytesBeforeLogin属性"));
   player.SendBytes(packet);
   ASSERT_TRUE(player.Sync());
   EXPECT_THAT(this->journal.Take(), ElementsAre("40:65536"));
+}
+
+TYPED_TEST(Streams, APacketBehindALoginIsJudgedAsThePlayers) {
+  this->Start();
+  WirePeer& peer = this->peers.emplace_back(this->server.Port, SocketKind::Tcp, this->kIsMixed ? 10 : 6);
+  peer.uid = IntegerAt<std::int32_t>(peer.AwaitPayload(NetCmd::Identify), 0);
+  peer.SendBytes(Pack(this->Packet(RecordOf(12)), this->Packet(RecordOf(40, Bytes(70'000)))));
+  ASSERT_TRUE(peer.Await(NetCmd::Identify) && peer.Sync());
+  EXPECT_THAT(this->journal.Take(), ElementsAre("40:70000"));
+  EXPECT_TRUE(peer.socket.Connected());
+}
+
+TYPED_TEST(Streams, StrangersWhosePacketsWouldOverfillTheirPoolHaveThemSkipped) {
+  this->server.MaxPendingBytesBeforeLoginInAll = 100'000;
+  this->Start();
+  const std::size_t headBytes = this->kIsMixed ? 10 : 6;
+  // Each stops halfway through a packet that it may send, and the third finds no room left for its own.
+  const Bytes packet = this->Packet(RecordOf(40, Bytes(60'000)));
+  std::vector<WirePeer*> strangers;
+  for (int i = 0; i < 3; ++i) {
+    WirePeer& stranger = this->peers.emplace_back(this->server.Port, SocketKind::Tcp, headBytes);
+    ASSERT_TRUE(stranger.Await(NetCmd::Identify));
+    this->SendAsOneRead(stranger, ByteView(packet).first(30'000));
+    ASSERT_TRUE(WaitUntil([&] { return this->server.PendingBytesBeforeLogin() >= 30'000 * (i < 2 ? i + 1 : 2); }));
+    strangers.push_back(&stranger);
+  }
+  EXPECT_TRUE(strangers[2]->Await(NetCmd::ReliableCallbackClear));
+  EXPECT_EQ(this->log.Count("未登录的客户端的待处理数据超出总限制"), 1);
+  EXPECT_LE(this->server.PendingBytesBeforeLogin(), 100'000);
+
+  // The stream stays in step, and the next packet, a login, is read.
+  strangers[2]->SendBytes(Pack(ByteView(packet).subspan(30'000), this->Packet(RecordOf(12))));
+  EXPECT_TRUE(strangers[2]->Await(NetCmd::Identify));
+  EXPECT_EQ(this->server.OnlinePlayers(), 1);
 }
 
 class MixedDatagrams : public Streams<Mixed> {
