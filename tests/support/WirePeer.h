@@ -5,6 +5,7 @@
 #include <deque>
 #include <optional>
 #include <set>
+#include <stdexcept>
 
 #include "platform/base/Bytes.h"
 #include "platform/os/Socket.h"
@@ -108,11 +109,18 @@ class WirePeer {
     return Await(9).has_value();
   }
 
-  /// With a record that the default hook accepts. Sets `uid`.
+  /// With a record that the default hook accepts, after the connect frame on a datagram socket, as a client does. Sets
+  /// `uid`, and returns once the server has the acknowledgement of the identity, which tells it that the address is
+  /// the peer's.
   void LogIn() {
     if (socket.Kind() == Os::SocketKind::Tcp) uid = IntegerAt<std::int32_t>(AwaitPayload(18), 0);
+    if (socket.Kind() != Os::SocketKind::Tcp && headBytes_ == 6) {
+      Send(RecordOf(21));
+      if (!Await(21)) throw std::runtime_error("the server does not answer");
+    }
     Send(RecordOf(12));
     uid = IntegerAt<std::int32_t>(AwaitPayload(18), 0);
+    if (!Sync()) throw std::runtime_error("the server does not answer");
   }
 
   [[nodiscard]] int CountWaiting(std::uint8_t cmd) const {

@@ -2,11 +2,17 @@
 
 #include <fmt/core.h>
 
+#include <limits>
+
 #include "containers/NDebug.h"
 #include "net/server/SceneCore.h"
 
 namespace Net::Server {
 namespace {
+
+/// An address that has not answered may be sent this many times what came from it, so that a forged one makes the
+/// server no amplifier.
+constexpr std::int64_t kUnansweredFactor = 3;
 
 void LogFullQueue(const NetPlayer& client) {
   NDebug::LogError(fmt::format("[{0}]数据缓存列表超出限制!", client.UserID));
@@ -74,6 +80,26 @@ void NetPlayer::CountRelay(std::size_t bytes) {
 void NetPlayer::ReleaseRelayed() {
   const std::size_t released = relayedBytes_.exchange(0);
   held_.Add(-static_cast<std::int64_t>(released));
+}
+
+void NetPlayer::NoteHeard(std::size_t bytes) {
+  if (HasAnswered()) return;
+  heardBytes_.fetch_add(static_cast<std::int64_t>(bytes), std::memory_order_relaxed);
+  if (reliableSender.IsHeld()) ScheduleSend();
+}
+
+std::int64_t NetPlayer::SendAllowance() const {
+  if (HasAnswered()) return std::numeric_limits<std::int64_t>::max();
+  return std::max<std::int64_t>(0, kUnansweredFactor * heardBytes_.load(std::memory_order_relaxed) - toldBytes_);
+}
+
+bool NetPlayer::NoteTold(std::size_t bytes, bool mayBeLeftOut) {
+  if (HasAnswered()) return true;
+  const auto size = static_cast<std::int64_t>(bytes);
+  const std::int64_t told = toldBytes_.fetch_add(size, std::memory_order_relaxed) + size;
+  if (!mayBeLeftOut || told <= kUnansweredFactor * heardBytes_.load(std::memory_order_relaxed)) return true;
+  toldBytes_.fetch_sub(size, std::memory_order_relaxed);
+  return false;
 }
 
 std::int64_t NetPlayer::CountSpill() {

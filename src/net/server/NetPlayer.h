@@ -79,6 +79,11 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   /// Milliseconds between resends.
   std::atomic<double> currRto = 50;
 
+  /// True once the client has proved that it reads at its address: it has a stream, or it has acknowledged a reliable
+  /// chunk. Until then the server sends it only a few times what it has received from there, and no scene's lists or
+  /// relays, since the address may be forged.
+  [[nodiscard]] bool HasAnswered() const { return Client != nullptr || reliableSender.HasBeenAcknowledged(); }
+
   /// The private remote-call methods, one to a name, and the synchronised variables.
   Wire::RpcTable Rpcs;
   Wire::VarSyncTable varSyncInfos;
@@ -173,6 +178,16 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   /// Forgets the relayed bytes, which a send pass has taken on.
   void ReleaseRelayed();
 
+  /// Counts a datagram from the player's address, on the receiving thread, and wakes a send pass that waits for it.
+  void NoteHeard(std::size_t bytes);
+
+  /// What may still be sent to the player before it has answered; the maximum once it has.
+  [[nodiscard]] std::int64_t SendAllowance() const;
+
+  /// Counts a datagram that is sent to the player's address. False, when it does not fit the allowance, for one that
+  /// may be left out; one that may not is counted all the same.
+  bool NoteTold(std::size_t bytes, bool mayBeLeftOut = true);
+
   /// Brings the server's count of what the player holds up to date with its spill files, on the receive worker. Returns
   /// the growth since the last call.
   std::int64_t CountSpill();
@@ -219,6 +234,10 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   NetPlayer* nextReady_ = nullptr;             // While scheduled.
   std::shared_ptr<NetPlayer> readyHold_;       // While scheduled.
   std::atomic<std::size_t> relayedBytes_ = 0;  // Since a pass last left both queues empty.
+
+  // What went each way between the server and the player's address, until it answered.
+  std::atomic<std::int64_t> heardBytes_ = 0;
+  std::atomic<std::int64_t> toldBytes_ = 0;
   TimePoint nextVisit_ = TimePoint::max();
 };
 

@@ -120,7 +120,10 @@ void SceneCore::Relay(ServerSender& handle, std::uint8_t cmd, const Share::Opera
     const std::lock_guard lock(mutex_);
     history_.push_back(list);
   }
-  handle.Multicast(UntypedClients(), SendOperationReliable.load(), cmd, std::move(bytes));
+  Members clients = UntypedClients();
+  // Nothing proves yet that such an address is the player's own rather than forged.
+  std::erase_if(clients, [](const auto& client) { return client && !client->HasAnswered(); });
+  handle.Multicast(clients, SendOperationReliable.load(), cmd, std::move(bytes));
 }
 
 }  // namespace Net::Server

@@ -153,6 +153,7 @@ bool ServerCore::IsBacklogged(const NetPlayer& client) {
 void ServerCore::QueueReceived(PlayerPtr client, ByteView bytes, bool tcp_udp) {
   const auto queue = client->revdDataBeProcessed.lock();
   if (!queue) return;
+  client->NoteHeard(bytes.size());
   const int count = static_cast<int>(bytes.size());
   Share::Segment segment = Share::BufferPool::Take(count);
   segment.Write(bytes);

@@ -107,8 +107,11 @@ void ServerCore::DataHandle(NetPlayer& client, const RPCModel& model) {
 bool ServerCore::IsInternalCommand(NetPlayer& client, const RPCModel& model) {
   if (!IsFixedFrame(model.cmd)) return false;
   const auto point = client.RemotePoint.Get();
-  if (point && model.cmd == NetCmd::Broadcast) AnswerDiscovery(*point);
-  if (point && model.cmd == NetCmd::Connect) SendUnqueued(*point, Wire::FixedFrame(NetCmd::Connect, CRCCode));
+  if (!point) return true;
+  const Bytes answer =
+      model.cmd == NetCmd::Broadcast ? discoveryAnswer_.Get() : Wire::FixedFrame(NetCmd::Connect, CRCCode);
+  client.NoteTold(answer.size(), /*mayBeLeftOut=*/false);
+  SendUnqueued(*point, answer);
   return true;
 }
 
@@ -178,7 +181,9 @@ void ServerCore::Relay(NetPlayer& client, const RPCModel& model) {
   const bool reliable = cmd == NetCmd::LocalRT || cmd == NetCmd::SceneRT || cmd == NetCmd::NoticeRT;
   const std::size_t bytes = Wire::kRecordHeadBytes + model.Payload().size();  // As a frame carries it.
   std::vector<PlayerPtr> receivers = ReceiversOf(client, cmd);
-  std::erase_if(receivers, [&](const PlayerPtr& receiver) { return receiver && !ReserveRelay(*receiver, bytes); });
+  std::erase_if(receivers, [&](const PlayerPtr& receiver) {
+    return receiver && (!receiver->HasAnswered() || !ReserveRelay(*receiver, bytes));
+  });
   Multicast(receivers, reliable, Forwarded(model, cmd));
 }
 

@@ -53,7 +53,8 @@ void ServerCore::PlanNextVisit(NetPlayer& client) {
   } else if (!hasReliable) {
     client.ReleaseRelayed();
   }
-  schedule_.AddAt(client.reliableSender.NextDue(), client);
+  // Chunks held for an address that has not answered wait for it to send more, which schedules the player.
+  if (!client.reliableSender.IsHeld()) schedule_.AddAt(client.reliableSender.NextDue(), client);
 }
 
 void ServerCore::SendDirect(NetPlayer& client) {
@@ -91,7 +92,8 @@ Bytes ServerCore::SendData(Bytes stream) { return Wire::SealPacket(std::move(str
 void ServerCore::SendRTDataHandle(NetPlayer& client, Wire::ModelQueue& rtRPCModels) {
   const auto serialize = [this](const Share::RPCModel& model) { return OnSerializeRpc(model); };
   Wire::SendReliable(
-      client.reliableSender, rtRPCModels, client.currRto, {*this, *clock, Wire::End::Server, RTO},
+      client.reliableSender, rtRPCModels, client.currRto,
+      {*this, *clock, Wire::End::Server, RTO, client.SendAllowance()},
       {.writeHead = [&](Bytes& head) { WriteDataHead(client, head); },
        .writeBody = [&](Bytes& body, int count) { Wire::WriteBody(body, rtRPCModels, count, serialize); },
        .seal = [this](Bytes packet) { return SendData(std::move(packet)); },
@@ -107,7 +109,7 @@ void ServerCore::InvokeSendRTProgress(NetPlayer& client, int currValue, int data
 void ServerCore::SendByteData(NetPlayer& client, Bytes buffer, bool /*reliable*/) {
   if (buffer.size() > Wire::kMaxDatagramBytes) {
     NDebug::LogError("数据太大! 请使用SendRT");
-  } else if (buffer.size() != frame) {
+  } else if (buffer.size() != frame && client.NoteTold(buffer.size())) {
     QueueForWorker(client, std::move(buffer), /*reliable=*/false);
   }
 }

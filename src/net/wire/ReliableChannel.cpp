@@ -19,8 +19,9 @@ void SendReliable(ReliableSender& sender, ModelQueue& models, std::atomic<double
   sender.ApplyFeedback(sinks.progress);
   const TimePoint now = rules.clock.Now();
   if (now < sender.NextDue() || sinks.isBacklogged()) return;
-  const SendBudget budget =
+  SendBudget budget =
       rules.end == End::Client ? SendBudget::OfClient(settings.MTPS) : SendBudget::OfServer(settings.MTPS);
+  budget.allowance = rules.allowanceBytes;
   sender.SendDue(now, rtoMs, budget, sinks.send);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <limits>
 #include <optional>
 
 #include "net/wire/BodyWriter.h"
@@ -21,6 +22,8 @@ struct ChannelRules {
   End end;
   /// Milliseconds between resends under `RTOMode::Fixed`.
   int fixedRtoMs;
+  /// What the peer may be sent in all, as `SendBudget::allowance`.
+  std::int64_t allowanceBytes = std::numeric_limits<std::int64_t>::max();
 };
 
 /// What a send pass does with what it makes, all on the thread of the pass.

@@ -19,6 +19,8 @@ constexpr std::size_t kMaxFramesBeforeAnother = 100;
 constexpr std::size_t kSmallFrameChunks = 5;
 /// Twice what a whole frame can earn. More is a flood, and a chunk whose acknowledgement is dropped is sent again.
 constexpr std::size_t kMaxMail = 2 * kMaxChunksPerFrame;
+/// Beyond this many doublings the wait has long reached its ceiling.
+constexpr std::uint8_t kMaxQuietSends = 16;
 
 /// The chunk that a piece of feedback names; a request for a whole frame names its first. Empty when it is cut short.
 std::optional<Share::AckQueue> ChunkOf(std::uint8_t cmd, ByteView payload) {
@@ -82,6 +84,10 @@ void ReliableSender::StoreFrame(ByteView body, int mtu, ByteView head, Seal seal
 void ReliableSender::TakeFeedback(std::uint8_t cmd, ByteView payload) {
   const auto id = ChunkOf(cmd, payload);
   if (!id) return;
+  if (cmd == NetCmd::ReliableCallback) {
+    if (!HasSent(id->frame)) return;
+    hasBeenAcknowledged_.store(true, std::memory_order_release);
+  }
   const std::lock_guard lock(mailMutex_);
   if (mail_.size() < kMaxMail) mail_.push_back({cmd, id->index, id->frame});
   hasMail_.store(true, std::memory_order_release);
@@ -119,8 +125,15 @@ void ReliableSender::Apply(const Feedback& feedback, ProgressSink progress) {
   }
 }
 
+bool ReliableSender::HasSent(std::uint32_t frame) const {
+  // Frame numbers wrap, and those in flight are far fewer than half of them.
+  const auto sentFrames = sentFrames_.load(std::memory_order_acquire);
+  return hasSent_.load(std::memory_order_acquire) && static_cast<std::int32_t>(frame - sentFrames) < 0;
+}
+
 void ReliableSender::Acknowledge(std::vector<Frame>::iterator frame, std::size_t index, ProgressSink progress) {
   AddInFlight(-std::ssize(frame->chunks[index].buffer));
+  ++acknowledgements_;
   frame->chunks[index].buffer = Bytes();
   const int total = static_cast<int>(frame->chunks.size());
   const int left = --frame->unacknowledged;
@@ -137,15 +150,26 @@ void ReliableSender::MakeDue(Share::RTBuffer& chunk) { nextDue_ = chunk.time = T
 void ReliableSender::SendDue(TimePoint now, double rtoMs, SendBudget budget, Send send) {
   ResetIfWanted();
   if (now < nextDue_) return;
-  const TimePoint again = now + std::chrono::duration_cast<Duration>(std::chrono::duration<double, std::milli>(rtoMs));
+  isHeld_.store(false, std::memory_order_release);
+  const Duration rto = std::chrono::duration_cast<Duration>(std::chrono::duration<double, std::milli>(rtoMs));
   TimePoint earliest = TimePoint::max();
   for (Frame& frame : frames_) {
-    for (Share::RTBuffer& chunk : std::span(frame.chunks).subspan(frame.firstUnacknowledged)) {
+    for (StoredChunk& chunk : std::span(frame.chunks).subspan(frame.firstUnacknowledged)) {
       if (chunk.buffer.empty()) continue;
       if (now >= chunk.time) {
-        chunk.time = again;
-        budget.bytes -= std::ssize(chunk.buffer);
-        if (budget.bytes >= 0 || budget.mayOverdraw) send(chunk.buffer);
+        const std::int64_t bytes = std::ssize(chunk.buffer);
+        if (bytes > budget.allowance) {
+          isHeld_.store(true, std::memory_order_release);
+          return;
+        }
+        budget.bytes -= bytes;
+        if (budget.bytes < 0 && !budget.mayOverdraw) {
+          chunk.time = now + rto;  // Held back by the budget, which is not a send.
+          return;
+        }
+        budget.allowance -= bytes;
+        NoteSent(frame, chunk, now, rto);
+        send(chunk.buffer);
         if (budget.bytes < 0) return;
       }
       earliest = std::min(earliest, chunk.time);
@@ -154,9 +178,26 @@ void ReliableSender::SendDue(TimePoint now, double rtoMs, SendBudget budget, Sen
   nextDue_ = earliest;
 }
 
+void ReliableSender::NoteSent(const Frame& frame, StoredChunk& chunk, TimePoint now, Duration rto) {
+  if (chunk.sentAtAcknowledgement != acknowledgements_) {
+    chunk.sentAtAcknowledgement = acknowledgements_;
+    chunk.quietSends = 0;
+  }
+  const Duration ceiling = std::max(rto, std::chrono::duration_cast<Duration>(kMaxResendWait));
+  Duration wait = rto;
+  for (int i = 0; i < chunk.quietSends && wait < ceiling; ++i) wait *= 2;
+  chunk.time = now + std::min(wait, ceiling);
+  if (chunk.quietSends < kMaxQuietSends) ++chunk.quietSends;
+  if (!HasSent(frame.number)) {
+    sentFrames_.store(frame.number + 1, std::memory_order_release);
+    hasSent_.store(true, std::memory_order_release);
+  }
+}
+
 void ReliableSender::Reset() {
   const std::lock_guard lock(mailMutex_);
   mail_.clear();
+  hasSent_ = false;
   resetWanted_ = true;
   hasMail_ = true;
 }
@@ -167,6 +208,9 @@ void ReliableSender::ResetIfWanted() {
   nextFrame_ = 0;
   lastFrameChunks_ = 0;
   bytesInFlight_.store(0, std::memory_order_relaxed);
+  hasSent_ = false;
+  sentFrames_ = 0;
+  isHeld_ = false;
 }
 
 void ReliableSender::AddInFlight(std::int64_t bytes) {

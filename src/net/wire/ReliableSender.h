@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct SendBudget {
 
   std::int64_t bytes;
   bool mayOverdraw;
+  /// What the peer may be sent in all before the rest waits, still due, for this to grow: while nothing proves that the
+  /// peer's address is its own.
+  std::int64_t allowance = std::numeric_limits<std::int64_t>::max();
 };
 
 /// The sending half of the reliable channel: cuts bodies into numbered frames of chunks, and sends each chunk until it
@@ -29,6 +33,8 @@ struct SendBudget {
 class ReliableSender {
  public:
   static constexpr int kMaxRecordsPerFrame = 1000;
+  /// The longest wait between resends that the back-off makes, unless `rtoMs` is longer.
+  static constexpr Duration kMaxResendWait = std::chrono::seconds(2);
 
   /// Finishes a packet: see `SealPacket`.
   using Seal = FunctionRef<Bytes(Bytes packet)>;
@@ -46,7 +52,8 @@ class ReliableSender {
   void TakeFeedback(std::uint8_t cmd, ByteView payload);
   void ApplyFeedback(ProgressSink progress);
 
-  /// Sends the chunks that are due, oldest first, and makes each due again after `rtoMs`.
+  /// Sends the chunks that are due, oldest first. Each is due again after `rtoMs`, twice that if it goes again before
+  /// any acknowledgement has come, and so on up to `kMaxResendWait`; an acknowledgement of any chunk starts that over.
   void SendDue(TimePoint now, double rtoMs, SendBudget budget, Send send);
 
   /// Forgets every frame and starts again from number 0. It takes effect with the next step of a pass.
@@ -54,6 +61,10 @@ class ReliableSender {
 
   /// True when a pass that adds no frame would have nothing to do. Takes no lock.
   [[nodiscard]] bool IsIdle() const { return frames_.empty() && !hasMail_.load(std::memory_order_acquire); }
+  /// True once the peer has acknowledged a chunk of a frame that had gone out; a reset keeps it. From any thread.
+  [[nodiscard]] bool HasBeenAcknowledged() const { return hasBeenAcknowledged_.load(std::memory_order_acquire); }
+  /// True when the last `SendDue` left a chunk due for want of allowance. From any thread.
+  [[nodiscard]] bool IsHeld() const { return isHeld_.load(std::memory_order_acquire); }
   /// No chunk is due before this, unless feedback arrives; the maximum when nothing is in flight.
   [[nodiscard]] TimePoint NextDue() const { return frames_.empty() ? TimePoint::max() : nextDue_; }
   [[nodiscard]] std::size_t FramesInFlight() const { return resetWanted_ ? 0 : frames_.size(); }
@@ -64,11 +75,18 @@ class ReliableSender {
   }
 
  private:
+  struct StoredChunk : Share::RTBuffer {
+    using RTBuffer::RTBuffer;
+    /// The sender's count of acknowledgements when the chunk last went out, and how often it went out since then.
+    std::uint32_t sentAtAcknowledgement = 0;
+    std::uint8_t quietSends = 0;
+  };
+
   struct Frame {
     std::uint32_t number = 0;
     int unacknowledged = 0;
     std::size_t firstUnacknowledged = 0;
-    std::vector<Share::RTBuffer> chunks;  // An acknowledged chunk keeps its place, with an empty buffer.
+    std::vector<StoredChunk> chunks;  // An acknowledged chunk keeps its place, with an empty buffer.
   };
 
   struct Feedback {
@@ -83,6 +101,8 @@ class ReliableSender {
   void Acknowledge(std::vector<Frame>::iterator frame, std::size_t index, ProgressSink progress);
   void MakeDue(Share::RTBuffer& chunk);
   void AddInFlight(std::int64_t bytes);
+  /// Notes that `chunk` of `frame` goes out at `now`, and makes it due again.
+  void NoteSent(const Frame& frame, StoredChunk& chunk, TimePoint now, Duration rto);
 
   std::vector<Frame> frames_;  // In the order of their numbers.
   std::uint32_t nextFrame_ = 0;
@@ -90,6 +110,16 @@ class ReliableSender {
   TimePoint nextDue_ = TimePoint::max();
   std::atomic<std::int64_t> bytesInFlight_ = 0;  // Written by the pass only.
   std::vector<Feedback> applying_;
+  std::uint32_t acknowledgements_ = 0;  // Wraps.
+
+  /// Whether a chunk of `frame` has gone out, as far as the frame numbers in flight tell. From any thread.
+  [[nodiscard]] bool HasSent(std::uint32_t frame) const;
+
+  // One past the newest frame of which a chunk has gone out, unless none has; only these may be acknowledged.
+  std::atomic<bool> hasSent_ = false;
+  std::atomic<std::uint32_t> sentFrames_ = 0;
+  std::atomic<bool> hasBeenAcknowledged_ = false;
+  std::atomic<bool> isHeld_ = false;
 
   std::mutex mailMutex_;
   std::vector<Feedback> mail_;

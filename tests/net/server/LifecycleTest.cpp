@@ -360,9 +360,7 @@ class Presence : public ServerTest<> {};
 TEST_F(Presence, ASilentClientIsProbedAndThenRemoved) {
   server.HeartLimit = 3;
   server.RTOMode = Share::RTOMode::Fixed;
-  Start();
-  WirePeer peer(server.Port);
-  ASSERT_TRUE(peer.Sync());
+  WirePeer& peer = Join();
   const auto player = PlayerOf(peer);
   for (int pass = 1; pass <= 7; ++pass) server.HeartPass();
   server.Send(*player, 40, Bytes());
@@ -372,7 +370,7 @@ TEST_F(Presence, ASilentClientIsProbedAndThenRemoved) {
   EXPECT_FALSE(player->isDispose);
   server.HeartPass();
   EXPECT_TRUE(player->isDispose);
-  EXPECT_EQ(server.UnClientNumber(), 0);
+  EXPECT_EQ(server.OnlinePlayers(), 0);
 }
 
 TEST_F(Presence, AClientThatNeverLogsInGoesAfterFiveMinutes) {

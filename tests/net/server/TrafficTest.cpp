@@ -350,8 +350,7 @@ TEST_F(Sending, AFullQueueOrAClosedPlayerDoesNotStopAMulticast) {
 }
 
 TEST_F(Sending, RefusesWhatNoDatagramOrFrameCanCarry) {
-  WirePeer peer(Start());
-  ASSERT_TRUE(peer.Sync());
+  WirePeer& peer = Join();
   const auto player = PlayerOf(peer);
   server.Send(*player, Bytes(65508));
   server.MTU = 1;
@@ -365,9 +364,7 @@ TEST_F(Sending, RefusesWhatNoDatagramOrFrameCanCarry) {
 }
 
 TEST_F(Sending, CutsOnePassIntoPacketsOfAThousandRecords) {
-  WirePeer peer(Start());
-  peer.Send(RecordOf(NetCmd::Connect));
-  ASSERT_FALSE(peer.NextPacket().empty());
+  WirePeer& peer = Join();
   const auto player = PlayerOf(peer);
   // Past `Enqueue`, so that no pass begins before all are there.
   for (int i = 0; i < 2500; ++i) player->udpRPCModels.Enqueue(RPCModel(40, Bytes(10)));
@@ -420,8 +417,7 @@ TEST_F(Sending, WithSequencingAFrameWaitsForTheOneBeforeIt) {
 
 TEST_F(Sending, CompressesALargePacketBehindItsHead) {
   server.ByteCompression = true;
-  WirePeer peer(Start());
-  ASSERT_TRUE(peer.Sync());
+  WirePeer& peer = Join();
   server.Send(*PlayerOf(peer), Bytes(5000));
   const Bytes packet = peer.NextPacket();
   EXPECT_EQ(IntegerAt<std::uint32_t>(packet, 0), packet.size() - 6);
@@ -437,24 +433,43 @@ TEST_F(Sending, AnIdleServerMakesNoPasses) {
   server.Close();
 }
 
-/// Its send workers take nothing from their queues.
+/// Its send workers take nothing more from their queues once it is jammed.
 class Jammed : public Stepped<> {
-  void ProcessSend(SendQueue&) override {}
-
  public:
   ~Jammed() override { Close(); }
+
+  /// Returns once no worker takes from a queue.
+  [[nodiscard]] bool Jam() {
+    jammed_ = true;
+    return WaitUntil([&] { return working_ == 0; });
+  }
+
+ private:
+  void ProcessSend(SendQueue& queue) override {
+    ++working_;
+    std::vector<SendDataBuffer> batch;
+    while (!jammed_ && IsRunning()) {
+      queue.TakeAll(batch, Clock::Steady().Now() + 1ms);
+      WritePackets(batch);
+    }
+    --working_;
+  }
+
+  std::atomic<bool> jammed_ = false;
+  std::atomic<int> working_ = 0;
 };
 
 class JammedSending : public ServerTest<Jammed> {};
 
 TEST_F(JammedSending, ResendsDoNotPileUpBeforeAWorkerThatIsBehind) {
   server.clock = &clock;
-  WirePeer peer(Start());
-  peer.Send(RecordOf(NetCmd::Connect));
-  ASSERT_FALSE(peer.NextPacket().empty());
-  const auto player = PlayerOf(peer);
+  const auto player = PlayerOf(Join());
+  ASSERT_TRUE(server.Jam());
   server.SendRT(*player, Bytes(1'000'000));
-  for (int timeOuts = 0; timeOuts < 30; ++timeOuts, clock.Advance(50ms)) server.SendDirect(*player);
+  // Each step is as long as the longest wait between resends.
+  for (int timeOuts = 0; timeOuts < 30; ++timeOuts, clock.Advance(Wire::ReliableSender::kMaxResendWait)) {
+    server.SendDirect(*player);
+  }
   EXPECT_THAT(player->sendDataBeProcessed.lock()->Count() * 1300,
               testing::AllOf(testing::Gt(7'000'000U), testing::Lt(10'000'000U)));
 }

@@ -128,6 +128,53 @@ TEST_F(Sender, ResendsOnTimeOutAndOnRequestUntilAcknowledged) {
   EXPECT_TRUE(sender.IsIdle());
 }
 
+TEST_F(Sender, ResendsBackOffToACeilingUntilAnyChunkIsAcknowledged) {
+  Add(Bytes(1));
+  Add(Bytes(1));
+  // The times, in milliseconds, of the passes that send something, each made when the sender is next due.
+  const auto sendTimes = [&](int passes) {
+    std::vector<std::int64_t> times;
+    while (std::ssize(times) < passes) {
+      const Duration at = std::max(sender.NextDue(), TimePoint()).time_since_epoch();
+      if (!Pass(at).empty()) times.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(at).count());
+    }
+    return times;
+  };
+  EXPECT_THAT(sendTimes(9), ElementsAre(0, 50, 150, 350, 750, 1550, 3150, 5150, 7150));
+  Acknowledge(1, 0);
+  EXPECT_THAT(sendTimes(3), ElementsAre(9150, 9200, 9300));
+}
+
+TEST_F(Sender, OnlyAnAcknowledgementOfWhatWentOutCounts) {
+  Add(Bytes(1));
+  Acknowledge(0, 0);
+  EXPECT_FALSE(sender.HasBeenAcknowledged()) << "a guess";
+  EXPECT_THAT(Pass(0ms), ElementsAre("0.0")) << "which takes nothing off";
+  Add(Bytes(1));
+  Acknowledge(1, 0);
+  EXPECT_FALSE(sender.HasBeenAcknowledged());
+  Acknowledge(0, 0);
+  EXPECT_TRUE(sender.HasBeenAcknowledged());
+  sender.Reset();
+  EXPECT_TRUE(sender.HasBeenAcknowledged());
+}
+
+TEST_F(Sender, WhatTheAllowanceCannotCoverStaysDueUntilItGrows) {
+  Add(Bytes(kMtu));
+  Add(Bytes(kMtu));
+  constexpr int kChunkPacketBytes = kMtu + 22;  // With the heads of record and chunk.
+  SendBudget budget = SendBudget::OfServer(kMtps);
+  budget.allowance = kChunkPacketBytes + 100;
+  EXPECT_THAT(Pass(0ms, budget), ElementsAre("0.0"));
+  EXPECT_TRUE(sender.IsHeld());
+  budget.allowance = 100;
+  EXPECT_THAT(Pass(1ms, budget), IsEmpty());
+  budget.allowance = kChunkPacketBytes;
+  EXPECT_THAT(Pass(2ms, budget), ElementsAre("1.0")) << "at once, rather than after a time-out";
+  EXPECT_FALSE(sender.IsHeld());
+  EXPECT_EQ(sender.NextDue(), TimePoint(50ms));
+}
+
 TEST_F(Sender, IgnoresFeedbackThatIsCutShort) {
   Add(Bytes(1));
   EXPECT_THAT(Pass(0ms), ElementsAre("0.0"));
@@ -235,13 +282,13 @@ TEST_F(SendPass, SendsByItsOwnClockAndNotWhileBacklogged) {
   EXPECT_EQ(Pass().size(), 3u) << "50 ms after they went";
 
   settings.RTOMode = Share::RTOMode::Fixed;
-  clock.Advance(50ms);
-  EXPECT_EQ(Pass().size(), 3u);
+  clock.Advance(100ms);
+  EXPECT_EQ(Pass().size(), 3u) << "twice as long, for nothing was acknowledged";
   EXPECT_EQ(rtoMs, 20);
-  clock.Advance(19ms);
+  clock.Advance(79ms);
   EXPECT_THAT(Pass(), IsEmpty());
   clock.Advance(1ms);
-  EXPECT_EQ(Pass().size(), 3u);
+  EXPECT_EQ(Pass().size(), 3u) << "four times 20 ms";
 }
 
 class Receiver : public testing::Test {
