@@ -85,7 +85,7 @@ void NetPlayer::ReleaseRelayed() {
 void NetPlayer::NoteHeard(std::size_t bytes) {
   if (HasAnswered()) return;
   heardBytes_.fetch_add(static_cast<std::int64_t>(bytes), std::memory_order_relaxed);
-  if (reliableSender.IsHeld()) ScheduleSend();
+  if (reliableSender.IsHeld() || hasHeldPackets_.load(std::memory_order_acquire)) ScheduleSend();
 }
 
 std::int64_t NetPlayer::SendAllowance() const {
@@ -100,6 +100,24 @@ bool NetPlayer::NoteTold(std::size_t bytes, bool mayBeLeftOut) {
   if (!mayBeLeftOut || told <= kUnansweredFactor * heardBytes_.load(std::memory_order_relaxed)) return true;
   toldBytes_.fetch_sub(size, std::memory_order_relaxed);
   return false;
+}
+
+void NetPlayer::Hold(Bytes packet) {
+  if (heldPacketBytes_ + packet.size() > Wire::kMaxDatagramBytes) return;
+  heldPacketBytes_ += packet.size();
+  heldPackets_.push_back(std::move(packet));
+  hasHeldPackets_.store(true, std::memory_order_release);
+}
+
+std::vector<Bytes> NetPlayer::TakeHeld() {
+  std::vector<Bytes> packets;
+  while (!heldPackets_.empty() && NoteTold(heldPackets_.front().size())) {
+    heldPacketBytes_ -= heldPackets_.front().size();
+    packets.push_back(std::move(heldPackets_.front()));
+    heldPackets_.pop_front();
+  }
+  hasHeldPackets_.store(!heldPackets_.empty(), std::memory_order_release);
+  return packets;
 }
 
 std::int64_t NetPlayer::CountSpill() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -69,6 +70,10 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
 
   /// Heartbeat passes since the last record.
   std::atomic<int> heart = 0;
+
+  /// Counts the bytes of a datagram from the player's address, on the receiving thread, and wakes a send pass that
+  /// waits for them.
+  void NoteHeard(std::size_t bytes);
 
   /// Notes a record. Writes only when a heartbeat pass has counted, so that a busy player's records leave the fields
   /// beside it to the threads that read them.
@@ -178,15 +183,18 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   /// Forgets the relayed bytes, which a send pass has taken on.
   void ReleaseRelayed();
 
-  /// Counts a datagram from the player's address, on the receiving thread, and wakes a send pass that waits for it.
-  void NoteHeard(std::size_t bytes);
-
   /// What may still be sent to the player before it has answered; the maximum once it has.
   [[nodiscard]] std::int64_t SendAllowance() const;
 
   /// Counts a datagram that is sent to the player's address. False, when it does not fit the allowance, for one that
   /// may be left out; one that may not is counted all the same.
   bool NoteTold(std::size_t bytes, bool mayBeLeftOut = true);
+
+  /// Keeps a packet that the allowance does not cover for `TakeHeld`, unless that would keep more than the largest
+  /// datagram. For the send pass.
+  void Hold(Bytes packet);
+  /// The packets kept by `Hold` that the allowance now covers, in order; all of them once the player has answered.
+  [[nodiscard]] std::vector<Bytes> TakeHeld();
 
   /// Brings the server's count of what the player holds up to date with its spill files, on the receive worker. Returns
   /// the growth since the last call.
@@ -238,6 +246,9 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   // What went each way between the server and the player's address, until it answered.
   std::atomic<std::int64_t> heardBytes_ = 0;
   std::atomic<std::int64_t> toldBytes_ = 0;
+  std::deque<Bytes> heldPackets_;  // The send pass's.
+  std::size_t heldPacketBytes_ = 0;
+  std::atomic<bool> hasHeldPackets_ = false;
   TimePoint nextVisit_ = TimePoint::max();
 };
 

@@ -62,6 +62,7 @@ void ServerCore::SendDirect(NetPlayer& client) {
   const Serving serving;
   const std::lock_guard lock(client.sendMutex_);
   if (client.isDispose) return;
+  for (Bytes& packet : client.TakeHeld()) QueueForWorker(client, std::move(packet), /*reliable=*/false);
   SendDataHandle(client, client.udpRPCModels, /*reliable=*/false);
   SendRTDataHandle(client, client.tcpRPCModels);
   client.CountInFlight();
@@ -106,10 +107,17 @@ void ServerCore::InvokeSendRTProgress(NetPlayer& client, int currValue, int data
   RaiseSendRTProgress(client, Wire::ProgressOf(currValue, dataCount));
 }
 
-void ServerCore::SendByteData(NetPlayer& client, Bytes buffer, bool /*reliable*/) {
+void ServerCore::SendByteData(NetPlayer& client, Bytes buffer, bool reliable) {
   if (buffer.size() > Wire::kMaxDatagramBytes) {
     NDebug::LogError("数据太大! 请使用SendRT");
-  } else if (buffer.size() != frame && client.NoteTold(buffer.size())) {
+  } else if (buffer.size() == frame) {
+    return;
+  } else if (reliable) {
+    // The reliable sender has kept to the allowance; a chunk that still misses it is sent again later.
+    if (client.NoteTold(buffer.size())) QueueForWorker(client, std::move(buffer), /*reliable=*/false);
+  } else if (client.hasHeldPackets_ || !client.NoteTold(buffer.size())) {
+    client.Hold(std::move(buffer));
+  } else {
     QueueForWorker(client, std::move(buffer), /*reliable=*/false);
   }
 }
