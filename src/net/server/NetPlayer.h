@@ -85,8 +85,8 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   std::atomic<double> currRto = 50;
 
   /// True once the client has proved that it reads at its address: it has a stream, or it has acknowledged a reliable
-  /// chunk. Until then the server sends it only a few times what it has received from there, and no scene's lists or
-  /// relays, since the address may be forged.
+  /// chunk. Until then the server sends it only a few times what it has received from there, holding the rest, and
+  /// relays nothing to it, since the address may be forged.
   [[nodiscard]] bool HasAnswered() const { return Client != nullptr || reliableSender.HasBeenAcknowledged(); }
 
   /// The private remote-call methods, one to a name, and the synchronised variables.

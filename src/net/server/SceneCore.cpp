@@ -120,10 +120,8 @@ void SceneCore::Relay(ServerSender& handle, std::uint8_t cmd, const Share::Opera
     const std::lock_guard lock(mutex_);
     history_.push_back(list);
   }
-  Members clients = UntypedClients();
-  // Nothing proves yet that such an address is the player's own rather than forged.
-  std::erase_if(clients, [](const auto& client) { return client && !client->HasAnswered(); });
-  handle.Multicast(clients, SendOperationReliable.load(), cmd, std::move(bytes));
+  // A player whose address has not answered yet gets the list once it does: the match needs every one.
+  handle.Multicast(UntypedClients(), SendOperationReliable.load(), cmd, std::move(bytes));
 }
 
 }  // namespace Net::Server
