@@ -110,12 +110,13 @@ void NetPlayer::Hold(Bytes packet) {
 }
 
 std::vector<Bytes> NetPlayer::TakeHeld() {
-  std::vector<Bytes> packets;
-  while (!heldPackets_.empty() && NoteTold(heldPackets_.front().size())) {
-    heldPacketBytes_ -= heldPackets_.front().size();
-    packets.push_back(std::move(heldPackets_.front()));
-    heldPackets_.pop_front();
-  }
+  if (!hasHeldPackets_.load(std::memory_order_relaxed)) return {};
+  std::size_t taken = 0;
+  while (taken < heldPackets_.size() && NoteTold(heldPackets_[taken].size()))
+    heldPacketBytes_ -= heldPackets_[taken++].size();
+  std::vector<Bytes> packets(std::make_move_iterator(heldPackets_.begin()),
+                             std::make_move_iterator(heldPackets_.begin() + static_cast<std::ptrdiff_t>(taken)));
+  heldPackets_.erase(heldPackets_.begin(), heldPackets_.begin() + static_cast<std::ptrdiff_t>(taken));
   hasHeldPackets_.store(!heldPackets_.empty(), std::memory_order_release);
   return packets;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -246,7 +245,7 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   // What went each way between the server and the player's address, until it answered.
   std::atomic<std::int64_t> heardBytes_ = 0;
   std::atomic<std::int64_t> toldBytes_ = 0;
-  std::deque<Bytes> heldPackets_;  // The send pass's.
+  std::vector<Bytes> heldPackets_;  // The send pass's.
   std::size_t heldPacketBytes_ = 0;
   std::atomic<bool> hasHeldPackets_ = false;
   TimePoint nextVisit_ = TimePoint::max();
