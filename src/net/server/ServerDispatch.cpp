@@ -55,7 +55,9 @@ void ServerCore::RevdDataHandle(ReceiveQueue& queue) {
 Wire::BodyBudget ServerCore::BudgetOf(const NetPlayer& client) const {
   Wire::BodyBudget budget{.left = {MaxUnpackedBytesBeforeLogin, MaxItemsBeforeLogin}};
   if (client.Login) {
-    budget.perByte = {MaxUnpackedBytesPerByte, MaxItemsPerByte};
+    // Gzip itself unpacks a byte to a kilobyte at most, and cheaply: what a player's calls cost is their items.
+    budget.left.unpackedBytes = SIZE_MAX;
+    budget.perByte.items = MaxItemsPerByte;
   } else {
     budget.room = {};
   }

@@ -69,15 +69,14 @@ struct ServerSettings : Wire::ChannelSettings {
 
   /// What one datagram or stream read of a peer that has not logged in may cost to read, together with the frames that
   /// it completes: the bytes that its bodies may unpack to, and the objects, texts and entries that all their calls and
-  /// lists may decode to. A player may take as much for any one, and more for large ones. Beyond either the rest of the
-  /// datagram or read is dropped, which is logged once.
+  /// lists may decode to. Beyond either the rest of the datagram or read is dropped, which is logged once. A player may
+  /// decode as many items from any one, and unpack each body to `UnZipHelper::MaxOutputBytes`.
   std::atomic<std::size_t> MaxUnpackedBytesBeforeLogin = 64 << 10;
   std::atomic<std::size_t> MaxItemsBeforeLogin = 1024;
 
-  /// What each byte of a player's datagram or stream read, and of each frame that it completes, adds to those: bytes
-  /// unpacked, and items decoded. No call or list that a client can send costs more; a gzip bomb does.
-  std::atomic<std::size_t> MaxUnpackedBytesPerByte = 32;
-  std::atomic<std::size_t> MaxItemsPerByte = 8;
+  /// The items that each byte of a player's datagram or stream read, and of each frame that it completes, may add to
+  /// those. No call or list that a client writes comes near it; a gzipped call of empty parameters does.
+  std::atomic<std::size_t> MaxItemsPerByte = 4;
 
   /// Datagrams and stream reads of one client that may be dropped for costing more than that; the next one that is
   /// removes the client.

@@ -308,6 +308,8 @@ TEST_F(Admission, TurnsNewcomersAwayAtEitherLimitUnlessTheyAreListed) {
 /// Takes datagrams from made-up end points, and keeps what it would send them outside the send loop.
 class Crowded : public Stepped<> {
  public:
+  ~Crowded() override { Close(); }
+
   void Receive(const Os::EndPoint& from, const Bytes& body) { ReceiveProcessed(from, Testing::PacketOf(body), false); }
 
   [[nodiscard]] std::vector<std::pair<Os::EndPoint, Bytes>> TakeAnswers() {
