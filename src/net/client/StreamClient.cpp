@@ -42,9 +42,10 @@ bool StreamClient::AwaitIdentity(Attempt attempt) {
     } catch (const std::exception& error) {
       NetworkException(error);
     }
-    const Share::NetworkState reason = networkState;
+    Share::NetworkState reason = networkState;
     if (reason == Share::NetworkState::ExceededNumber || reason == Share::NetworkState::BlockConnection) {
-      ReportTurnedAway(attempt, reason);
+      // Raised now, before the failure takes its place; unless a tick has raised it already.
+      if (networkState.compare_exchange_strong(reason, Share::NetworkState::None)) ReportTurnedAway(attempt, reason);
       return false;
     }
   }

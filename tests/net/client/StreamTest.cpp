@@ -185,8 +185,11 @@ TYPED_TEST(Stream, AServerThatEndsTheStreamBeforeTheIdentityIsNotTakenForNone) {
       }
       this->stream->Close();
     }));
-    ASSERT_TRUE(this->Until(this->client, [&] { return this->events.size() >= 2; }));
-    EXPECT_THAT(this->events, ElementsAre(told, State::ConnectFailed));
+    // What the client says is the first of them; a tick may raise a reason and then the end of the stream too.
+    ASSERT_TRUE(this->Until(this->client,
+                            [&] { return !this->events.empty() && this->events.back() == State::ConnectFailed; }));
+    EXPECT_EQ(this->events.front(), told);
+    EXPECT_EQ(std::ranges::count(this->events, told), 1);
     this->events.clear();
   }
 }
