@@ -21,11 +21,10 @@ using Testing::ToHex;
 class ReliableChannel : public testing::TestWithParam<Testing::Link> {};
 INSTANTIATE_TEST_SUITE_P(Links, ReliableChannel, testing::ValuesIn(Testing::kLinks), testing::PrintToStringParamName());
 
-TEST_P(ReliableChannel, DeliversEverySizeOnceAndInOrderBothWays) {
-  Simulation net(GetParam(), /*seed=*/7);
-  net.server.compress = true;
+/// Sends a body of each size both ways, one a step, and expects each end to deliver them all once and in order.
+void ExpectDeliveredBothWays(Simulation& net, std::initializer_list<int> sizes) {
   std::vector<Bytes> sent;
-  for (const int size : {1, kMtu - 6, kMtu - 5, 5 * kMtu, 1 << 20, 2, 40 * kMtu, 3}) {
+  for (const int size : sizes) {
     sent.push_back(Pattern(size, size));
     net.client.Queue(sent.back());
     net.server.Queue(sent.back());
@@ -34,6 +33,12 @@ TEST_P(ReliableChannel, DeliversEverySizeOnceAndInOrderBothWays) {
   ASSERT_TRUE(net.RunUntilIdle());
   EXPECT_TRUE(net.server.delivered == sent);
   EXPECT_TRUE(net.client.delivered == sent);
+}
+
+TEST_P(ReliableChannel, DeliversEverySizeOnceAndInOrderBothWays) {
+  Simulation net(GetParam(), /*seed=*/7);
+  net.server.compress = true;
+  ExpectDeliveredBothWays(net, {1, kMtu - 6, kMtu - 5, 5 * kMtu, 1 << 20, 2, 40 * kMtu, 3});
 }
 
 TEST_P(ReliableChannel, CarriesAMinuteOfLockstepTraffic) {
@@ -59,16 +64,7 @@ TEST_P(ReliableChannel, CarriesAMinuteOfLockstepTraffic) {
 TEST_P(ReliableChannel, TakesEachNextFrameHoweverLongAndLetsLaterOnesWaitForRoom) {
   Simulation net(GetParam(), /*seed=*/13);
   net.client.settings.MaxPendingBytes = net.server.settings.MaxPendingBytes = 64 << 10;
-  std::vector<Bytes> sent;
-  for (const int size : {1, 300'000, 2, 100'000, 3, 5 * kMtu, 200'000, 4}) {
-    sent.push_back(Pattern(size, size));
-    net.client.Queue(sent.back());
-    net.server.Queue(sent.back());
-    net.Step();
-  }
-  ASSERT_TRUE(net.RunUntilIdle());
-  EXPECT_TRUE(net.server.delivered == sent);
-  EXPECT_TRUE(net.client.delivered == sent);
+  ExpectDeliveredBothWays(net, {1, 300'000, 2, 100'000, 3, 5 * kMtu, 200'000, 4});
 }
 
 class Sender : public testing::Test {
