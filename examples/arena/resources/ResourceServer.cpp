@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <array>
+#include <deque>
 #include <fstream>
 #include <optional>
 #include <string_view>
@@ -77,6 +78,17 @@ std::optional<std::filesystem::path> FileOf(const std::filesystem::path& tree, s
   return file;
 }
 
+/// `file` with every link resolved, or nothing when it then lies outside `realTree`, which has its links resolved too.
+std::optional<std::filesystem::path> RealPathIn(const std::filesystem::path& realTree,
+                                                const std::filesystem::path& file) {
+  std::error_code error;
+  std::filesystem::path real = std::filesystem::canonical(file, error);
+  if (error) return std::nullopt;
+  const std::filesystem::path relative = real.lexically_relative(realTree);
+  if (relative.empty() || *relative.begin() == "..") return std::nullopt;
+  return real;
+}
+
 std::string_view TypeOf(const std::filesystem::path& file) {
   const std::string extension = file.extension().string();
   if (extension == ".json") return "application/json";
@@ -103,13 +115,20 @@ struct ResourceServer::Connection {
   std::ifstream file;
   std::uint64_t fileLeft = 0;
   bool isWritten = false;
-  bool isHungUp = false;  // The client has ended its side.
-  bool isEnded = false;   // Its entry goes at the end of the turn.
+  bool isHungUp = false;   // The client has ended its side.
+  bool isEnded = false;    // Its entry goes at the end of the turn.
+  bool isWaiting = false;  // For a place of its address, unwatched and with no deadline.
+};
+
+struct ResourceServer::Address {
+  int served = 0;
+  std::deque<Connection*> waiting;  // Oldest first.
 };
 
 ResourceServer::ResourceServer(std::filesystem::path tree, Os::EndPoint local, std::uint16_t gamePort)
     : tree_(std::move(tree)), gamePort_(gamePort), local_(local) {
   if (!std::filesystem::is_directory(tree_)) throw IoError("There is no resource tree at " + tree_.string());
+  realTree_ = std::filesystem::canonical(tree_);
   listener_ = std::make_shared<Os::Socket>(Os::SocketKind::Tcp);
   try {
     listener_->Bind(local_);
@@ -152,20 +171,47 @@ void ResourceServer::Accept() {
       return;
     }
     if (!socket) return;
-    const Os::IpAddress peer = socket->RemoteEndPoint().value().address;
-    if (connections_.size() >= kMaxConnections || perAddress_[peer] >= kMaxConnectionsPerAddress) {
-      socket->Close();
-      continue;
-    }
-    ++perAddress_[peer];
     auto connection = std::make_unique<Connection>();
     connection->key = ++lastKey_;
+    connection->peer = socket->RemoteEndPoint().value().address;
     connection->socket = std::move(socket);
-    connection->peer = peer;
-    connection->deadline = Clock::Steady().Now() + kRequestTime;
-    poller_.Watch(*connection->socket, connection->key);
-    connections_.emplace(connection->key, std::move(connection));
+    Connection& admitted = *connections_.emplace(connection->key, std::move(connection)).first->second;
+    Address& address = addresses_[admitted.peer];
+    if (address.served < kMaxConnectionsPerAddress) {
+      Start(admitted, address);
+    } else {
+      admitted.isWaiting = true;
+      admitted.deadline = TimePoint::max();
+      address.waiting.push_back(&admitted);
+    }
+    if (connections_.size() > kMaxConnections) GiveUpAPlace(admitted);
   }
+}
+
+void ResourceServer::Start(Connection& connection, Address& address) {
+  ++address.served;
+  connection.isWaiting = false;
+  connection.deadline = Clock::Steady().Now() + kRequestTime;
+  poller_.Watch(*connection.socket, connection.key);
+}
+
+void ResourceServer::GiveUpAPlace(Connection& newcomer) {
+  // Of the address that has the most waiting, and of the newcomer's before any other with as many.
+  Address* crowded = &addresses_.at(newcomer.peer);
+  for (auto& [peer, address] : addresses_) {
+    if (address.waiting.size() > crowded->waiting.size()) crowded = &address;
+  }
+  Connection* given = &newcomer;
+  if (!crowded->waiting.empty()) {
+    given = crowded->waiting.back();
+    crowded->waiting.pop_back();
+  } else {
+    --crowded->served;
+  }
+  const Os::IpAddress peer = given->peer;
+  End(*given);
+  connections_.erase(given->key);
+  if (const Address& left = addresses_.at(peer); left.served == 0 && left.waiting.empty()) addresses_.erase(peer);
 }
 
 void ResourceServer::Handle(Connection& connection, const Os::Poller::Ready& ready) {
@@ -208,6 +254,7 @@ void ResourceServer::Answer(Connection& connection) {
   const std::string_view method = line.substr(0, methodEnd);
   const bool isHead = method == "HEAD";
   std::optional<std::filesystem::path> file;
+  std::optional<std::filesystem::path> real;
   if (request.size() > kMaxRequestBytes && request.find("\r\n\r\n") == std::string_view::npos) {
     reply(kTooLarge);
   } else if (targetEnd == std::string_view::npos || !line.substr(targetEnd + 1).starts_with("HTTP/1.")) {
@@ -218,15 +265,17 @@ void ResourceServer::Answer(Connection& connection) {
     reply(kBadRequest);
   } else if (std::error_code error; !std::filesystem::is_regular_file(*file, error)) {
     reply(kNotFound);
+  } else if (real = RealPathIn(realTree_, *file); !real) {
+    reply(kBadRequest);
   } else if (file->filename() == "GlobalData.ini") {
-    std::ifstream stream(*file, std::ios::binary);
+    std::ifstream stream(*real, std::ios::binary);
     std::string body(std::istreambuf_iterator<char>(stream), {});
     body +=
         fmt::format("\n[Network]\nIp={}\nPort={}\n", connection.socket->LocalEndPoint().address.ToString(), gamePort_);
     connection.out = HeadOf(kOk, body.size(), TypeOf(*file)) + (isHead ? "" : body);
   } else {
-    connection.file.open(*file, std::ios::binary);
-    const std::uint64_t bytes = std::filesystem::file_size(*file);
+    connection.file.open(*real, std::ios::binary);
+    const std::uint64_t bytes = std::filesystem::file_size(*real);
     connection.out = HeadOf(connection.file ? kOk : kNotFound, connection.file ? bytes : 0, TypeOf(*file));
     if (connection.file && !isHead) connection.fileLeft = bytes;
   }
@@ -264,7 +313,14 @@ void ResourceServer::EndOverdue() {
     Connection& connection = *entry.second;
     if (now >= connection.deadline) End(connection);
     if (!connection.isEnded) return false;
-    if (--perAddress_[connection.peer] == 0) perAddress_.erase(connection.peer);
+    Address& address = addresses_.at(connection.peer);
+    if (connection.isWaiting) {
+      std::erase(address.waiting, &connection);
+    } else if (--address.served; !address.waiting.empty()) {
+      Start(*address.waiting.front(), address);
+      address.waiting.pop_front();
+    }
+    if (address.served == 0 && address.waiting.empty()) addresses_.erase(connection.peer);
     return true;
   });
 }

@@ -28,9 +28,12 @@ class ResourceServer {
   /// Bytes of a request line and its headers.
   static constexpr std::size_t kMaxRequestBytes = 8192;
 
-  /// Connections beyond these are closed as they come. One address may be a room of players behind one router, each of
-  /// which fetches as many files at a time as its device has cores.
+  /// One address may be a room of players behind one router, each of which fetches as many files at a time as its
+  /// device has cores. An address is served on this many connections at once, and its further ones wait for a place of
+  /// its own, oldest first, with their requests unread.
   static constexpr int kMaxConnectionsPerAddress = 256;
+  /// Connections of all addresses, those that wait included. A newcomer beyond them takes the place of the newest
+  /// connection that waits, of the address that has the most waiting; when none waits, it is closed as it comes.
   static constexpr std::size_t kMaxConnections = 1024;
 
   /// Port 0 takes a free one. Raises `IoError` when the tree is not there or the port cannot be bound.
@@ -44,9 +47,13 @@ class ResourceServer {
 
  private:
   struct Connection;
+  struct Address;
 
   void Serve();
   void Accept();
+  void Start(Connection& connection, Address& address);
+  /// Brings the connections back to their bound after `newcomer`.
+  void GiveUpAPlace(Connection& newcomer);
   void Handle(Connection& connection, const Os::Poller::Ready& ready);
   void Read(Connection& connection);
   void Answer(Connection& connection);
@@ -56,13 +63,14 @@ class ResourceServer {
   static void End(Connection& connection);
 
   const std::filesystem::path tree_;
+  std::filesystem::path realTree_;  // With every link resolved.
   const std::uint16_t gamePort_;
   Os::EndPoint local_;
   std::shared_ptr<Os::Socket> listener_;
   Os::Poller poller_;
   // For the serving thread alone.
   std::map<std::uint64_t, std::unique_ptr<Connection>> connections_;
-  std::map<Os::IpAddress, int> perAddress_;
+  std::map<Os::IpAddress, Address> addresses_;
   std::uint64_t lastKey_ = 0;
   std::unique_ptr<Os::Thread> thread_;
 };

@@ -10,8 +10,10 @@
 #include <list>
 #include <thread>
 
+#include "arena/resources/ResourceServer.h"
 #include "examples/arena/ProgramsFixture.h"
 #include "platform/os/Socket.h"
+#include "support/TempFolder.h"
 #include "support/WaitUntil.h"
 
 namespace Arena {
@@ -114,27 +116,90 @@ TEST_F(ArenaResources, SlowConnectionsKeepNoPlayerFromFetching) {
   EXPECT_EQ(configuration->status, 200);
 }
 
-// The bound that keeps one address from taking every descriptor; what it turns away it closes at once.
-TEST_F(ArenaResources, OneAddressHoldsAtMostItsShareOfConnections) {
+/// The answer on `socket`, up to the end of its body or of the stream; empty when the server closes it unanswered.
+std::string AnswerOn(Os::Socket& socket) {
+  std::string answer;
+  std::array<std::uint8_t, 4096> buffer{};
+  const auto isWhole = [&] {
+    const std::size_t headEnd = answer.find("\r\n\r\n");
+    const std::size_t length = answer.find("Content-Length: ");
+    return headEnd != std::string::npos && length < headEnd &&
+           answer.size() >= headEnd + 4 + std::stoul(answer.substr(length + 16));
+  };
+  while (!isWhole() && socket.WaitReadable(30s)) {
+    const auto count = socket.Receive(buffer);
+    if (count == 0U) break;
+    if (count) answer.append(AsText(ByteView(buffer).first(*count)));
+  }
+  return answer;
+}
+
+// A room of players behind one router that start at once: what is over the address's share waits for a place, and
+// every one gets its file.
+TEST_F(ArenaResources, EveryConnectionOfACrowdOfOneAddressIsAnswered) {
+  const std::string body(3000, 'x');
+  Os::ReplaceFile(tree_ / "asset.bytes", AsBytes(body));
+  const std::string request = "GET /asset.bytes HTTP/1.1\r\nHost: x\r\n\r\n";
+  std::list<Os::Socket> crowd;
+  for (int count = 0; count < 400; ++count) {
+    Os::Socket& socket = crowd.emplace_back(Os::SocketKind::Tcp);
+    socket.Connect({Os::IpAddress::Loopback(), ResourcePort()});
+    ASSERT_EQ(socket.Send(AsBytes(request)), request.size());
+  }
+  int answered = 0;
+  for (Os::Socket& socket : crowd) {
+    const std::string answer = AnswerOn(socket);
+    socket.Close();
+    if (answer.starts_with("HTTP/1.1 200 OK\r\n") && answer.ends_with("\r\n\r\n" + body)) ++answered;
+  }
+  EXPECT_EQ(answered, 400);
+}
+
+// The bound that keeps connections from taking every descriptor: what it turns away it closes at once.
+TEST_F(ArenaResources, AllAddressesHoldAtMostTheirShareOfConnections) {
   std::list<Os::Socket> idle;
   const auto connect = [&]() -> Os::Socket& {
     Os::Socket& socket = idle.emplace_back(Os::SocketKind::Tcp);
     socket.Connect({Os::IpAddress::Loopback(), ResourcePort()});
     return socket;
   };
-  for (int count = 0; count < 256; ++count) connect();
+  for (std::size_t count = 0; count < ResourceServer::kMaxConnections; ++count) connect();
   Os::Socket& turnedAway = connect();
   std::array<std::uint8_t, 16> buffer{};
   ASSERT_TRUE(turnedAway.WaitReadable(10s));
   EXPECT_EQ(turnedAway.Receive(buffer), 0U);
   EXPECT_FALSE(idle.front().WaitReadable(0s)) << "those before it stay";
+  EXPECT_FALSE(std::prev(idle.end(), 2)->WaitReadable(0s)) << "those before it stay";
 
-  idle.pop_front();
+  idle.clear();
   const auto isServed = [&] {
     const httplib::Result configuration = Fetch(ConfigurationPath());
     return configuration && configuration->status == 200;
   };
   EXPECT_TRUE(Testing::WaitUntil(isServed));
+}
+
+TEST_F(ArenaResources, ServesOnlyFilesWhoseRealPathIsInTheTree) {
+  const Testing::TempFolder outside;
+  Os::ReplaceFile(outside / "secret.txt", AsBytes(std::string("not for the players")));
+  Os::ReplaceFile(tree_ / "inside.txt", AsBytes(std::string("for the players")));
+  std::filesystem::create_symlink(outside / "secret.txt", tree_ / "out-link");
+  std::filesystem::create_directory_symlink(outside.Path(), tree_ / "out-folder");
+  std::filesystem::create_symlink("../tree/inside.txt", tree_ / "in-link");
+  std::filesystem::create_directory_symlink(".", tree_ / "in-folder");
+
+  for (const std::string path : {"/out-link", "/out-folder/secret.txt"}) {
+    const httplib::Result result = Fetch(path);
+    ASSERT_TRUE(result) << path;
+    EXPECT_EQ(result->status, 400) << path;
+    EXPECT_THAT(result->body, testing::Not(testing::HasSubstr("not for the players"))) << path;
+  }
+  for (const std::string path : {"/in-link", "/in-folder/inside.txt"}) {
+    const httplib::Result result = Fetch(path);
+    ASSERT_TRUE(result) << path;
+    EXPECT_EQ(result->status, 200) << path;
+    EXPECT_EQ(result->body, "for the players") << path;
+  }
 }
 
 }  // namespace
