@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "net/protocol/RPCFun.h"
 #include "net/server/ServerBase.h"
 #include "platform/codec/Sha256.h"
@@ -50,9 +52,15 @@ class DuelServer : public ServerBase<Fighter, Ring> {
  private:
   /// A name has one client. A later login with the same secret takes over the seat and signs the earlier client out,
   /// since a client that comes back after a loss logs in again on a new connection before the old one has timed out.
-  /// Any other login of the name is refused, and the fighter who has it goes on undisturbed.
+  /// Any other login of the name is refused, and the fighter who has it goes on undisturbed. So is a login that is not
+  /// two texts, with what it should be.
   bool OnUnClientRequest(Fighter& client, const RPCModel& request) override {
-    if (request.func != "Login" || request.pars.size() != 2) return false;
+    if (request.func != "Login") return false;
+    const auto isText = [](const Boxed& value) { return value.Is<std::string>(); };
+    if (request.pars.size() != 2 || !std::ranges::all_of(request.pars, isText)) {
+      SendRT(client, "Refused", "a login is a name and a secret, two texts");
+      return false;
+    }
     const std::string name = request.pars[0].ToString();
     const std::lock_guard lock(loginMutex_);  // Nobody else joins while a seat changes hands.
     const auto former = Players.Find(name);

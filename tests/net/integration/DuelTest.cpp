@@ -105,5 +105,35 @@ TEST(DuelExample, OnlyALaterLoginWithTheSameSecretTakesOverTheSeat) {
   Os::MainThreadContext::SetCurrent(nullptr);
 }
 
+// As whoever copies the duel finds out what its login is.
+TEST(DuelExample, RefusesALoginOfTheWrongShapeWithTheReason) {
+  const Testing::ServerSandbox sandbox;
+  DuelServer server;
+  const std::uint16_t port = sandbox.StartOnLoopback(server);
+  const auto mainThread = std::make_shared<Os::MainThreadContext>();
+  Os::MainThreadContext::SetCurrent(mainThread);
+  Net::Client::UdpClient ann(/*useMainThread=*/true);
+  const auto runUntil = [&](auto condition) { return WaitUntil([&] { return mainThread->RunPosted(), condition(); }); };
+  ann.Connect("127.0.0.1", port);
+  ASSERT_TRUE(runUntil([&] { return ann.Connected.load(); }));
+  std::vector<std::string> refusals;
+  ann.AddRpcBufferEvent = [&](const RPCModel& call) {
+    if (call.func == "Refused") ann.InvokeContext([&, call] { refusals.push_back(call.pars.at(0).ToString()); });
+  };
+
+  ann.SendRT("Login", "Ann");
+  ann.SendRT("Login", "Ann", "sesame", "again");
+  ann.SendRT("Login", "Ann", 7);
+  ann.SendRT("Login");
+  ASSERT_TRUE(runUntil([&] { return refusals.size() == 4; }));
+  EXPECT_THAT(refusals, testing::Each("a login is a name and a secret, two texts"));
+  EXPECT_FALSE(server.IsOnline("Ann"));
+
+  ann.SendRT("Login", "Ann", "sesame");
+  EXPECT_TRUE(runUntil([&] { return ann.Identify.Get() == "Ann"; }));
+  ann.Close(/*await=*/false, 0);
+  Os::MainThreadContext::SetCurrent(nullptr);
+}
+
 }  // namespace
 }  // namespace Duel
