@@ -21,6 +21,10 @@ class UnZipHelper {
   [[nodiscard]] static Bytes Decompress(ByteView data);
   /// The same with a smaller limit of its own.
   [[nodiscard]] static Bytes Decompress(ByteView data, std::size_t maxOutputBytes);
+
+  /// What a gzip stream says that it unpacks to, before it is unpacked: the length of its last member modulo 2^32, from
+  /// its trailer. Nothing holds a sender to it but the check that `Decompress` makes at the end.
+  [[nodiscard]] static std::size_t DeclaredBytes(ByteView data);
 };
 
 }  // namespace Net::Share

@@ -10,6 +10,7 @@
 #include "net/server/QueueRecords.h"
 #include "net/server/Roster.h"
 #include "net/server/StreamOutbox.h"
+#include "net/server/UnpackAllowance.h"
 #include "net/wire/BodyWriter.h"
 #include "net/wire/ReliableReceiver.h"
 #include "net/wire/ReliableSender.h"
@@ -228,6 +229,7 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   std::atomic<std::int64_t> countedSpillBytes_ = 0;     // Written by the receive state only.
   std::atomic<std::int64_t> countedInFlightBytes_ = 0;  // Written by the send pass, and by `Dispose`.
   int costlyReads_ = 0;  // Datagrams and stream reads dropped for their cost, by the worker.
+  UnpackAllowance unpackAllowance_;
   std::shared_ptr<const Bytes> addressBuffer_;
 
   // The roster's: where the player stands, and the keys that it is listed under.

@@ -1,6 +1,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "net/protocol/NetCmd.h"
@@ -8,6 +9,7 @@
 #include "net/server/ServerCore.h"
 #include "platform/os/DatagramBatch.h"
 #include "serialization/BufferPool.h"
+#include "serialization/UnZipHelper.h"
 
 namespace Net::Server {
 namespace {
@@ -26,6 +28,16 @@ constexpr std::size_t kMaxBacklogBytes = 8 << 20;
 /// What each datagram or stream read counts for in the backlog besides its bytes: reading the smallest one may cost a
 /// worker as much as reading a kilobyte, since any may unpack and decode the budget that every datagram has.
 constexpr std::size_t kReadWeightBytes = 1 << 10;
+
+/// What begins a gzipped body.
+constexpr std::array<std::uint8_t, 3> kGzipMagic = {0x1F, 0x8B, 0x08};
+
+/// Deflate's own bound: what one byte of a gzip stream may unpack to.
+constexpr std::size_t kMostUnpackedPerByte = 1032;
+
+bool IsGzipped(ByteView body) {
+  return body.size() >= kGzipMagic.size() && std::ranges::equal(body.first(3), kGzipMagic);
+}
 
 /// A busy socket is read this often rather than once for each datagram.
 constexpr auto kReceivePeriod = 250us;
@@ -157,8 +169,24 @@ void ServerCore::QueueReceived(PlayerPtr client, ByteView bytes, bool tcp_udp) {
   const int count = static_cast<int>(bytes.size());
   Share::Segment segment = Share::BufferPool::Take(count);
   segment.Write(bytes);
-  const std::size_t weight = segment.ToBytes().size() + kReadWeightBytes;
+  const std::size_t weight = segment.ToBytes().size() + kReadWeightBytes + UnpackWeightOf(*client, bytes, tcp_udp);
   queue->Enqueue({std::move(client), std::move(segment), 0, count, tcp_udp}, weight);
+}
+
+std::size_t ServerCore::UnpackWeightOf(NetPlayer& client, ByteView bytes, bool tcp_udp) {
+  std::size_t unpacks = 0;
+  if (!tcp_udp) {
+    const ByteView body = bytes.subspan(std::min<std::size_t>(frame, bytes.size()));
+    if (IsGzipped(body)) unpacks = Share::UnZipHelper::DeclaredBytes(body);
+  } else if (std::ranges::search(bytes, kGzipMagic).begin() != bytes.end()) {
+    // Where its packets begin is for the worker to find.
+    unpacks = bytes.size() > SIZE_MAX / kMostUnpackedPerByte ? SIZE_MAX : bytes.size() * kMostUnpackedPerByte;
+  } else {
+    return 0;
+  }
+  const std::size_t limit = UnpackLimitOf(client);
+  // One that says that it unpacks beyond what it may is dropped unopened; a stream read unpacks what it may.
+  return unpacks <= limit ? unpacks : tcp_udp ? limit : 0;
 }
 
 std::int64_t ServerCore::RoomFor(const NetPlayer& client, std::int64_t holds) const {

@@ -156,7 +156,10 @@ class ServerCore : public ServerSettings,
 
   /// Whether the player's receive worker is so far behind that it should be given nothing more.
   [[nodiscard]] static bool IsBacklogged(const NetPlayer& client);
-  static void QueueReceived(PlayerPtr client, ByteView bytes, bool tcp_udp);
+  void QueueReceived(PlayerPtr client, ByteView bytes, bool tcp_udp);
+  /// What reading `bytes` may unpack, as far as can be told before it is read: what the gzipped body of a datagram says
+  /// that it holds, or what a stream read that has one may unpack at most, unless the sender may not unpack that much.
+  [[nodiscard]] std::size_t UnpackWeightOf(NetPlayer& client, ByteView bytes, bool tcp_udp);
 
   // Reading what was received: ServerDispatch.cpp.
 
@@ -166,7 +169,12 @@ class ServerCore : public ServerSettings,
   /// Reads one queued datagram or stream read within the budget that it earns, and removes a client that goes on
   /// sending what costs more.
   void ReadReceived(NetPlayer& client, const RevdDataBuffer& item);
-  [[nodiscard]] Wire::BodyBudget BudgetOf(const NetPlayer& client) const;
+  [[nodiscard]] Wire::BodyBudget BudgetOf(NetPlayer& client) const;
+  /// What one datagram or stream read of the client may unpack now: a chunk's worth, and what is left of its allowance.
+  [[nodiscard]] std::size_t UnpackLimitOf(NetPlayer& client) const;
+  /// What any datagram or read may unpack without drawing on its sender's allowance: as much as a reliable chunk holds.
+  [[nodiscard]] std::size_t FreeUnpackedBytes() const;
+  [[nodiscard]] UnpackAllowance::Rate UnpackRate() const;
   virtual void DataHandle(NetPlayer& client, ByteView received, bool tcp_udp);
   virtual void DataHandle(NetPlayer& client, ByteView body);
   virtual void DataHandle(NetPlayer& client, const Share::RPCModel& model);

@@ -3,6 +3,7 @@
 #include "net/protocol/NetCmd.h"
 #include "net/server/Contain.h"
 #include "net/server/ServerCore.h"
+#include "net/wire/Chunk.h"
 #include "net/wire/Fields.h"
 #include "net/wire/FirstFailure.h"
 #include "net/wire/Models.h"
@@ -52,11 +53,20 @@ void ServerCore::RevdDataHandle(ReceiveQueue& queue) {
   }
 }
 
-Wire::BodyBudget ServerCore::BudgetOf(const NetPlayer& client) const {
-  Wire::BodyBudget budget{.left = {MaxUnpackedBytesBeforeLogin, MaxItemsBeforeLogin}};
+UnpackAllowance::Rate ServerCore::UnpackRate() const { return {MaxUnpackedBytesBurst, MaxUnpackedBytesPerSecond}; }
+
+std::size_t ServerCore::FreeUnpackedBytes() const {
+  return static_cast<std::size_t>(std::max(MTU.load(), 0)) + Wire::kRecordHeadBytes + Wire::kChunkHeadBytes;
+}
+
+std::size_t ServerCore::UnpackLimitOf(NetPlayer& client) const {
+  const std::size_t limit = FreeUnpackedBytes() + client.unpackAllowance_.Left(clock->Now(), UnpackRate());
+  return client.Login ? limit : std::min<std::size_t>(limit, MaxUnpackedBytesBeforeLogin);
+}
+
+Wire::BodyBudget ServerCore::BudgetOf(NetPlayer& client) const {
+  Wire::BodyBudget budget{.left = {UnpackLimitOf(client), MaxItemsBeforeLogin}};
   if (client.Login) {
-    // Gzip itself unpacks a byte to a kilobyte at most, and cheaply: what a player's calls cost is their items.
-    budget.left.unpackedBytes = SIZE_MAX;
     budget.perByte.items = MaxItemsPerByte;
   } else {
     budget.room = {};
@@ -66,10 +76,15 @@ Wire::BodyBudget ServerCore::BudgetOf(const NetPlayer& client) const {
 
 void ServerCore::ReadReceived(NetPlayer& client, const RevdDataBuffer& item) {
   Wire::BodyBudget budget = BudgetOf(client);
+  const std::size_t limit = budget.left.unpackedBytes;
   Wire::BodyBudget* outer = std::exchange(reading, &budget);
   Wire::FirstFailure failure;
   failure.Run([&] { DataHandle(client, item.Received(), item.tcp_udp); });
   reading = outer;
+  const std::size_t unpacked = limit - std::min(limit, budget.left.unpackedBytes);
+  if (unpacked > FreeUnpackedBytes()) {
+    client.unpackAllowance_.Spend(unpacked - FreeUnpackedBytes(), clock->Now(), UnpackRate());
+  }
   if (budget.isSpent && ++client.costlyReads_ > MaxCostlyReads) {
     NDebug::LogError(fmt::format("[{0}]超出读取限制的数据过多({1}次), 强制下线!", client.UserID, client.costlyReads_));
     RemoveClient(client);

@@ -70,12 +70,25 @@ struct ServerSettings : Wire::ChannelSettings {
   /// What one datagram or stream read of a peer that has not logged in may cost to read, together with the frames that
   /// it completes: the bytes that its bodies may unpack to, and the objects, texts and entries that all their calls and
   /// lists may decode to. Beyond either the rest of the datagram or read is dropped, which is logged once. A player may
-  /// decode as many items from any one, and unpack each body to `UnZipHelper::MaxOutputBytes`.
+  /// decode as many items from any one, and unpack what its allowance holds.
   std::atomic<std::size_t> MaxUnpackedBytesBeforeLogin = 64 << 10;
   std::atomic<std::size_t> MaxItemsBeforeLogin = 1024;
 
-  /// The items that each byte of a player's datagram or stream read, and of each frame that it completes, may add to
-  /// those. No call or list that a client writes comes near it; a gzipped call of empty parameters does.
+  /// What gzipped bodies may unpack to, for each client, beyond a reliable chunk's worth (`MTU` + 22 bytes) that each
+  /// datagram or stream read may unpack freely: bytes at once, refilled at bytes a second. A body that would unpack
+  /// beyond what is left is dropped unopened, or as soon as it is found to, and counts among the costly reads.
+  ///
+  /// A client unpacks to at most 65,542 bytes in one body: a plain packet batches records below 50,000 bytes, and a
+  /// record beyond goes alone, a call of at most 64 KiB or a raw record of at most 65,507 bytes; each chunk of a frame
+  /// is gzipped by itself. The burst holds six such bodies, and stays below the 512 KiB that a gzipped call of a
+  /// quarter of a million empty parameters unpacks to; the rate is four times what `MTPS` lets a client send by
+  /// default.
+  std::atomic<std::size_t> MaxUnpackedBytesBurst = 384 << 10;
+  std::atomic<std::size_t> MaxUnpackedBytesPerSecond = 4 << 20;
+
+  /// The items that each byte of a player's datagram or stream read, of each frame that it completes, and of what its
+  /// gzipped bodies unpack to, may add to those. No call or list that a client writes comes near it: an item takes two
+  /// bytes at the least.
   std::atomic<std::size_t> MaxItemsPerByte = 4;
 
   /// Datagrams and stream reads of one client that may be dropped for costing more than that; the next one that is

@@ -27,6 +27,10 @@ void BodyBudget::Add(std::size_t bodyBytes) {
   AddUpTo(left.items, room.items, Saturated(perByte.items, bodyBytes));
 }
 
+void BodyBudget::AddUnpacked(std::size_t unpackedBytes) {
+  AddUpTo(left.items, room.items, Saturated(perByte.items, unpackedBytes));
+}
+
 BudgetLimit::BudgetLimit(BodyBudget* budget, std::size_t most)
     : budget_(budget), granted_(budget != nullptr ? std::min(most, budget->left.items) : most), limit_(granted_) {}
 
@@ -66,11 +70,18 @@ void ReadModels(ByteView body, const BodyReading& reading, FunctionRef<void(cons
   }
   budget->left.items -= kBodyItems;
   const auto unpack = [&](ByteView packed) {
+    if (Share::UnZipHelper::DeclaredBytes(packed) > budget->left.unpackedBytes) {
+      budget->isSpent = true;
+      throw OverflowError("The body says that it unpacks beyond the budget.");
+    }
     try {
       Bytes plain = Share::UnZipHelper::Decompress(packed, budget->left.unpackedBytes);
       budget->left.unpackedBytes -= plain.size();
+      budget->AddUnpacked(plain.size());
       return plain;
     } catch (const OverflowError&) {
+      // It was unpacked as far as the budget.
+      budget->left.unpackedBytes = 0;
       budget->isSpent = true;
       throw;
     }

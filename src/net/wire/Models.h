@@ -25,8 +25,9 @@ struct BodyCost {
 };
 
 /// What reading all that one datagram or stream read brings may cost, the frames that it completes included. A body
-/// adds its share when it is read, in proportion to its own bytes as they came, so what a peer can make the reader do
-/// stays in proportion to what it sent. Belongs to the thread that reads.
+/// adds its share of items when it is read, in proportion to its own bytes as they came and to what it unpacks to, so
+/// that what a peer can make the reader decode stays in proportion to what it may unpack. Belongs to the thread that
+/// reads.
 struct BodyBudget {
   BodyCost left;
   /// What each byte of a body adds.
@@ -37,6 +38,8 @@ struct BodyBudget {
   bool isSpent = false;
 
   void Add(std::size_t bodyBytes);
+  /// The items that a gzipped body earns for what it unpacks to.
+  void AddUnpacked(std::size_t unpackedBytes);
 };
 
 /// While it lives, the decoders on this thread may make at most `most` items, and no more than `budget` has left. When
@@ -86,7 +89,7 @@ struct BodyReading {
 
 /// Hands `handle` each record of `body` as a model, in order, as `ReadBody` finds them, after adding the body's share
 /// to the budget. A call that could not be decoded ends the body; one beyond the budget throws, as does a body that
-/// unpacks beyond it, and the budget is then spent.
+/// says that it unpacks beyond it, before it is unpacked, or that turns out to, and the budget is then spent.
 void ReadModels(ByteView body, const BodyReading& reading, FunctionRef<void(const Share::RPCModel&)> handle);
 
 /// A raw record to be sent, marked `bigData` if it is that long.

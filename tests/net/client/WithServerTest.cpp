@@ -9,11 +9,14 @@
 #include "net/client/NetworkCondition.h"
 #include "net/client/P2PClient.h"
 #include "net/client/RawClient.h"
+#include "net/protocol/Models.h"
 #include "net/protocol/RPCFun.h"
 #include "net/server/NetScene.h"
 #include "net/server/NetworkServer.h"
 #include "net/server/ServerBase.h"
 #include "net/server/TcpServer.h"
+#include "serialization/converters/NetConvert.h"
+#include "support/Journal.h"
 
 namespace Net::Client {
 namespace {
@@ -138,6 +141,52 @@ TEST_F(WithServer, AFrameLongerThanWhatMayWaitGoesEitherWayAndSoDoesWhatFollowsI
   EXPECT_TRUE(atClient == (std::vector{large, small}));
   EXPECT_TRUE(client.Connected);
   EXPECT_EQ(server.AllClients.Count(), 1);
+}
+
+// Gzip makes each of them a few hundred bytes or less, which the server unpacks within what a client may send.
+TEST_F(WithServer, CompressibleTrafficWithinTheClientsOwnLimitsArrives) {
+  UdpHost server;
+  server.ByteCompression = true;
+  const std::uint16_t port = StartOnLoopback(server);
+  Brisk<UdpClient> client;
+  client.ByteCompression = true;
+  ASSERT_TRUE(LogIn(client, port));
+  Testing::Journal atServer;
+  server.OnRevdBufferHandle.Add([&](NetPlayer&, const RPCModel& model) {
+    atServer.Note(fmt::format("{} {} {}", model.func, model.pars.size(), model.Payload().size()));
+  });
+
+  // Each default record takes two bytes of a call, which the client holds to 64 KiB.
+  const auto callOf = [](std::size_t players) {
+    TolkServer::Models::PlayerInfos infos;
+    infos.PlayerInfos_.resize(players);
+    return RPCModel(40, "Take", BoxAll(infos));
+  };
+  const auto sizeOf = [&](std::size_t players) { return Share::NetConvert::Serialize(callOf(players)).size(); };
+  const std::size_t most = 30'000 + (65'536 - sizeOf(30'000)) / 2;
+  ASSERT_LE(sizeOf(most), 65'536U);
+  ASSERT_GT(sizeOf(most) + 2, 65'536U);
+  const auto arrival = [&](std::size_t players) { return fmt::format("Take 1 {}", sizeOf(players)); };
+  for (const std::size_t players :
+       {std::size_t{1}, std::size_t{1'300}, std::size_t{1'400}, std::size_t{10'000}, most}) {
+    SCOPED_TRACE(players);
+    client.Send(40, "Take", callOf(players).pars);
+    EXPECT_THAT(atServer.Take(1), ElementsAre(arrival(players)));
+  }
+
+  // The chunks of a frame are gzipped one by one.
+  client.SendRT(41, Bytes(17 << 20));
+  EXPECT_THAT(atServer.Take(1), ElementsAre(fmt::format(" 0 {}", 17 << 20)));
+
+  // A burst of the largest bodies, as many as the burst holds.
+  for (int i = 0; i < 5; ++i) client.Send(40, "Take", callOf(most).pars);
+  client.Send(42, Bytes(65'507));
+  std::vector<std::string> burst(5, arrival(most));
+  burst.emplace_back(" 0 65507");
+  EXPECT_EQ(atServer.Take(burst.size()), burst);
+  EXPECT_TRUE(client.Connected);
+  EXPECT_EQ(server.AllClients.Count(), 1);
+  EXPECT_FALSE(log.Has("超出读取限制"));
 }
 
 TEST_F(WithServer, AHandlerOnTheReceiveThreadMayCloseConnectSendAndWait) {

@@ -272,6 +272,54 @@ TEST_F(Admission, APlayersDatagramMayCostInProportionToWhatItBrings) {
   EXPECT_TRUE(log.Has("[10000]超出读取限制的数据过多(9次), 强制下线!"));
 }
 
+TEST_F(Admission, WhatAPlayerMayUnpackIsABurstAndARate) {
+  server.clock = &clock;
+  server.OnRevdBufferHandle.Add(
+      [&](NetPlayer&, const RPCModel& model) { journal.Note(std::to_string(model.Payload().size())); });
+  WirePeer& player = Join();
+  // The largest plain record, 65,513 bytes with its head, of which each datagram unpacks 1,322 freely: six of them
+  // take 385,146 of the 393,216 bytes of the burst, and a seventh finds 9,392.
+  const Bytes largest = Codec::Gzip(RecordOf(40, Bytes(65'507)));
+  for (int i = 0; i < 7; ++i) player.Send(largest);
+  ASSERT_TRUE(player.Sync());
+  EXPECT_EQ(journal.Take(), std::vector<std::string>(6, "65507"));
+
+  // 16 ms at 4 MiB a second bring 67,108 bytes.
+  clock.Advance(16ms);
+  player.Send(largest);
+  ASSERT_TRUE(player.Sync());
+  EXPECT_THAT(journal.Take(), ElementsAre("65507"));
+  EXPECT_FALSE(log.Has("强制下线"));
+}
+
+TEST_F(Admission, ABodyThatUnpacksFarBeyondWhatItWeighsIsDroppedUnopenedAndItsSenderGoes) {
+  server.OnRevdBufferHandle.Add([&](NetPlayer&, const RPCModel& model) { journal.Note(std::to_string(model.cmd)); });
+  // What a client would never send: one raw record of 16 MiB of zeros.
+  const Bytes zeros = Codec::Gzip(RecordOf(NetCmd::OtherCmd, Bytes((16 << 20) - 6)));
+  ASSERT_LT(Testing::PacketOf(zeros).size(), 16'400U);
+  // A megabyte of zeros, then a corrupt part, under a trailer that says 100 bytes: only unpacking beyond the budget
+  // would find the corruption.
+  Bytes noise(16 << 10);
+  std::uint32_t seed = 1;
+  for (std::uint8_t& byte : noise) byte = static_cast<std::uint8_t>((seed = seed * 1664525 + 1013904223) >> 24);
+  Bytes liar = Codec::Gzip(RecordOf(NetCmd::OtherCmd, Pack(Bytes(1 << 20), noise)));
+  liar[liar.size() - 8'000] ^= 0xFF;
+  std::ranges::copy(Pack(100), liar.end() - 4);
+  ASSERT_THROW((void)Codec::Gunzip(liar, SIZE_MAX), FormatError);
+
+  for (const auto& [name, body] :
+       {std::pair{"16 MiB of zeros", zeros}, std::pair{"a trailer that understates", liar}}) {
+    SCOPED_TRACE(name);
+    WirePeer& player = Join();
+    const int uid = PlayerOf(player)->UserID;
+    for (int i = 0; i < 9; ++i) player.Send(body);
+    EXPECT_TRUE(WaitUntil([&] { return !server.AllClients.ContainsKey(player.socket.LocalEndPoint()); }));
+    EXPECT_TRUE(log.Has(fmt::format("[{}]超出读取限制的数据过多(9次), 强制下线!", uid)));
+    EXPECT_THAT(journal.Take(), IsEmpty());
+  }
+  EXPECT_FALSE(log.Has("Invalid gzip stream"));
+}
+
 TEST_F(Admission, ClientsTakeTheWorkerPairsInTurn) {
   server.OnAddClientHandle.Add(
       [&](NetPlayer& client) { journal.Note(client.playerID.Get() + Os::CurrentThreadName()); });

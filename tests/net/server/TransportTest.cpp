@@ -2,6 +2,7 @@
 #include "net/server/NetworkServer.h"
 #include "net/server/RawServer.h"
 #include "net/server/TcpServer.h"
+#include "platform/codec/Gzip.h"
 #include "platform/os/InternetChecksum.h"
 
 namespace Net::Server {
@@ -11,6 +12,7 @@ using namespace std::chrono_literals;
 using Os::SocketKind;
 using testing::ElementsAre;
 using Testing::IntegerAt;
+using testing::IsEmpty;
 using Testing::PacketOf;
 
 using Tcp = TcpServer<NetPlayer, PlainScene>;
@@ -211,6 +213,20 @@ TYPED_TEST(Streams, APacketBehindALoginIsJudgedAsThePlayers) {
   ASSERT_TRUE(peer.Await(NetCmd::Identify) && peer.Sync());
   EXPECT_THAT(this->journal.Take(), ElementsAre("40:70000"));
   EXPECT_TRUE(peer.socket.Connected());
+}
+
+TYPED_TEST(Streams, APlayersGzippedPacketsAreHeldToWhatItMayUnpack) {
+  WirePeer& player = this->Connect();
+  const int uid = this->PlayerOf(player)->UserID;
+  this->SendAsOneRead(player, this->Packet(Codec::Gzip(RecordOf(40, Bytes(65'507)))));
+  ASSERT_TRUE(player.Sync());
+  EXPECT_THAT(this->journal.Take(), ElementsAre("40:65507"));
+
+  const Bytes zeros = this->Packet(Codec::Gzip(RecordOf(NetCmd::OtherCmd, Bytes((16 << 20) - 6))));
+  for (int read = 0; read < 9; ++read) this->SendAsOneRead(player, zeros);
+  EXPECT_TRUE(WaitUntil([&] { return this->server.AllClients.Count() == 0; }));
+  EXPECT_TRUE(this->log.Has(fmt::format("[{}]超出读取限制的数据过多(9次), 强制下线!", uid)));
+  EXPECT_THAT(this->journal.Take(), IsEmpty());
 }
 
 TYPED_TEST(Streams, StrangersWhosePacketsWouldOverfillTheirPoolHaveThemSkipped) {
