@@ -2,16 +2,20 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <random>
 
+#include "arena/Folders.h"
 #include "arena/Terminal.h"
 #include "game/boot/AppStartup.h"
 #include "game/shell/GlobalData.h"
 #include "game/shell/update/DownloadedRes.h"
 #include "platform/engine/EngineTypes.h"
 #include "platform/engine/Scene.h"
+#include "platform/os/File.h"
+#include "platform/os/Folders.h"
 
 namespace Arena {
 namespace {
@@ -32,6 +36,35 @@ bool HasUpdateFailed() {
 bool IsRetryOffered() {
   const auto update = DownloadedRes::Insance();
   return update && update->_DownloadedResHintUI->Owner().IsActive();
+}
+
+constexpr std::size_t kSecretDigits = 32;
+
+/// 128 random bits, in lower-case hexadecimal.
+std::string MakeSecret() {
+  std::random_device random;
+  std::string secret;
+  for (int part = 0; part < 4; ++part) secret += fmt::format("{:08x}", random());
+  return secret;
+}
+
+bool IsSecret(std::string_view text) {
+  const auto isDigit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+  return text.size() == kSecretDigits && std::ranges::all_of(text, isDigit);
+}
+
+/// The secret in `file`, or a new one that takes the place of a missing, unreadable or damaged file. The file is
+/// replaced in one step, for its owner alone, as the settings are.
+std::string KeptSecret(const std::filesystem::path& file) {
+  try {
+    const Bytes content = Os::ReadFile(file);
+    if (IsSecret(AsText(content))) return std::string(AsText(content));
+  } catch (const IoError&) {
+    // Drawn anew.
+  }
+  std::string secret = MakeSecret();
+  Os::ReplaceFile(file, AsBytes(secret));
+  return secret;
 }
 
 }  // namespace
@@ -82,12 +115,10 @@ void Program::OnError(const std::string& message) const {
   }
 }
 
-std::string Program::MakeSecret() {
-  // 128 random bits.
-  std::random_device random;
-  std::string secret;
-  for (int part = 0; part < 4; ++part) secret += fmt::format("{:08x}", random());
-  return secret;
+const std::string& Program::Secret() {
+  std::optional<std::string>& secret = Current().secret_;
+  if (!secret) secret = KeptSecret(Os::PersistentDataPath() / kSecretFile);
+  return *secret;
 }
 
 void Program::PrintStatus() {
@@ -98,7 +129,7 @@ void Program::PrintStatus() {
 
 void Program::Describe(Reflect::TypeBuilder<Program>& type) {
   const auto headless = [] { return Current().headless_; };
-  const auto secret = [] { return Current().secret_; };
+  const auto secret = [] { return Secret(); };
   type.LiveClass("Arena.Program", Reflect::Scripted())
       .StaticProperty("Headless", headless, nullptr)
       .StaticProperty("Secret", secret, nullptr)

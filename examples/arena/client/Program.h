@@ -33,8 +33,10 @@ class Program : public Host::Service<Program> {
   static void Describe(Reflect::TypeBuilder<Program>& type);
 
  private:
-  /// With which the program proves itself when it logs in again under its name.
-  [[nodiscard]] static std::string MakeSecret();
+  /// With which the program proves itself when it logs in again under its name, in this run or a later one on the
+  /// same data folder. Drawn once and kept in the folder; read when the script first asks, after the update has
+  /// claimed the folder. Main thread.
+  [[nodiscard]] static const std::string& Secret();
 
   void OnError(const std::string& message) const;
   void PrintStatus();
@@ -45,7 +47,7 @@ class Program : public Host::Service<Program> {
   Guarded<std::optional<std::string>> newError_;  // The latest since the last frame.
   std::string status_;
   std::optional<int> exitCode_;
-  const std::string secret_ = MakeSecret();
+  std::optional<std::string> secret_;
 };
 
 }  // namespace Arena

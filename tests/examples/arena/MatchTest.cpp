@@ -1,9 +1,11 @@
 // Whole matches between separate processes.
 
 #include <malloc.h>
+#include <sys/stat.h>
 
 #include <list>
 
+#include "arena/Folders.h"
 #include "arena/server/GameServer.h"
 #include "examples/arena/ProgramsFixture.h"
 #include "support/Descriptors.h"
@@ -16,6 +18,7 @@ namespace {
 
 using testing::ContainsRegex;
 using testing::HasSubstr;
+using testing::Not;
 using Testing::Process;
 
 constexpr const char* kSayWhenAnInputReturns = R"(
@@ -61,6 +64,27 @@ TEST_P(ArenaTransport, TwoClientsEndInTheSameState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, ArenaTransport, testing::Values("udp", "tcp", "mixed"),
+                         [](const auto& info) { return info.param; });
+
+class ArenaRestart : public ArenaTransport {};
+
+// A client ends when it loses the server, and the phone's system may end it at any time: the player starts it again.
+TEST_P(ArenaRestart, AClientStartedAgainOnItsDataFolderTakesItsSeatBack) {
+  StartServer({"--players", "2", "--computers", "4", "--frames", "450", "--transport", GetParam()});
+  const Words transport = {"--transport", GetParam()};
+  Process first = StartClient("Ada", transport);
+  Process bo = StartClient("Bo", transport);
+  first.Await("0:10  red");
+  EXPECT_EQ(first.Stop(SIGKILL), 128 + SIGKILL);
+
+  Process again = StartClient("Ada", transport);
+  for (Process* client : {&again, &bo}) EXPECT_EQ(client->ExitCode(), 0) << client->Output() << client->Errors();
+  EXPECT_EQ(again.Await("match over"), bo.Await("match over"));
+  EXPECT_EQ(server_->Await("room 1 ends: "), "the settlements agree (2 of 2 players)");
+  EXPECT_THAT(server_->Output(), Not(HasSubstr("room 2")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, ArenaRestart, testing::Values("udp", "tcp"),
                          [](const auto& info) { return info.param; });
 
 TEST_F(ArenaMatch, SurvivesABadNetworkAndAClientThatStandsStill) {
@@ -184,6 +208,30 @@ TEST_F(ArenaPrograms, AClientSaysWhyItCannotPlay) {
   StartServer({});
   ExpectFailure(StartClient("Ada", {"--transport", "tcp", "--port", "1"}), "no server answers at 127.0.0.1:1;");
   ExpectFailure(StartClient("A\tB"), "the server refused the login");
+}
+
+TEST_F(ArenaPrograms, AClientKeepsOneSecretInItsDataFolderForItsUserAlone) {
+  StartServer({"--players", "1", "--computers", "1", "--frames", "20"});
+  const std::filesystem::path file = folder_ / "Ada" / kSecretFile;
+  const auto play = [&] {
+    Process ada = StartClient("Ada");
+    EXPECT_EQ(ada.ExitCode(), 0) << ada.Errors();
+    struct stat status {};
+    EXPECT_EQ(lstat(file.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    EXPECT_EQ(status.st_mode & 07777, 0600U);
+    std::string secret(AsText(Os::ReadFile(file)));
+    EXPECT_THAT(secret, testing::MatchesRegex("[0-9a-f]{32}"));
+    EXPECT_THAT(ada.Output() + ada.Errors(), Not(HasSubstr(secret)));
+    return secret;
+  };
+  const std::string drawn = play();
+  EXPECT_EQ(play(), drawn);
+  for (const char* damaged : {"", "not a secret", "0123456789abcdef0123456789abcdef0"}) {
+    SCOPED_TRACE(damaged);
+    Os::ReplaceFile(file, AsBytes(damaged));
+    EXPECT_NE(play(), drawn);
+  }
 }
 
 TEST_F(ArenaPrograms, AnInterruptedClientLeavesAndDoesNotClaimSuccess) {

@@ -25,8 +25,8 @@ function session.Connect()
   waitUntil(function() return connected end)
 end
 
--- Enters for a match, whose first list may follow at once. The secret lets this client alone take its seat back
--- after a loss, while the server still holds it.
+-- Enters for a match, whose first list may follow at once. The secret, which the data folder keeps, lets this client
+-- alone take its seat back after a loss, while the server still holds it, also when it is started again.
 function session.Login()
   session.agreed = nil
   manager:SendRT("Login", GlobalData.Instance.PlayerName, Program.Secret)
