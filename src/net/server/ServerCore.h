@@ -169,9 +169,13 @@ class ServerCore : public ServerSettings,
   /// Reads one queued datagram or stream read within the budget that it earns, and removes a client that goes on
   /// sending what costs more.
   void ReadReceived(NetPlayer& client, const RevdDataBuffer& item);
-  [[nodiscard]] Wire::BodyBudget BudgetOf(NetPlayer& client) const;
+  [[nodiscard]] Wire::BodyBudget BudgetOf(NetPlayer& client, bool tcp_udp) const;
   /// What one datagram or stream read of the client may unpack now: a chunk's worth, and what is left of its allowance.
   [[nodiscard]] std::size_t UnpackLimitOf(NetPlayer& client) const;
+  /// What one stream read of a player may unpack while it owes nothing: a body as large as any, which it then owes.
+  [[nodiscard]] std::size_t StreamUnpackLimitOf(NetPlayer& client) const;
+  /// True while the client has unpacked more than its allowance, and its stream waits to be read until it has paid.
+  [[nodiscard]] bool OwesUnpacking(NetPlayer& client) const;
   /// What any datagram or read may unpack without drawing on its sender's allowance: as much as a reliable chunk holds.
   [[nodiscard]] std::size_t FreeUnpackedBytes() const;
   [[nodiscard]] UnpackAllowance::Rate UnpackRate() const;

@@ -10,6 +10,7 @@
 #include "net/wire/Payloads.h"
 #include "net/wire/ReliableChannel.h"
 #include "serialization/BufferPool.h"
+#include "serialization/UnZipHelper.h"
 
 namespace Net::Server {
 namespace {
@@ -46,6 +47,7 @@ void ServerCore::RevdDataHandle(ReceiveQueue& queue) {
     for (RevdDataBuffer& item : batch) {
       if (!IsRunning()) return;
       Contain(Level::Warning, "处理异常:", [&] { item.client->Receive([&] { ReadReceived(*item.client, item); }); });
+      if (item.tcp_udp) --item.client->streamReadsQueued_;
       handled.push_back(std::move(item.buffer));
     }
     Share::BufferPool::Push(handled);
@@ -64,8 +66,17 @@ std::size_t ServerCore::UnpackLimitOf(NetPlayer& client) const {
   return client.Login ? limit : std::min<std::size_t>(limit, MaxUnpackedBytesBeforeLogin);
 }
 
-Wire::BodyBudget ServerCore::BudgetOf(NetPlayer& client) const {
-  Wire::BodyBudget budget{.left = {UnpackLimitOf(client), MaxItemsBeforeLogin}};
+std::size_t ServerCore::StreamUnpackLimitOf(NetPlayer& client) const {
+  // A stream cannot leave a packet out. It is read again only once its last read has been, and the player owes nothing.
+  return client.Login ? Share::UnZipHelper::MaxOutputBytes.load() : UnpackLimitOf(client);
+}
+
+bool ServerCore::OwesUnpacking(NetPlayer& client) const {
+  return client.unpackAllowance_.Owes(clock->Now(), UnpackRate());
+}
+
+Wire::BodyBudget ServerCore::BudgetOf(NetPlayer& client, bool tcp_udp) const {
+  Wire::BodyBudget budget{.left = {tcp_udp ? StreamUnpackLimitOf(client) : UnpackLimitOf(client), MaxItemsBeforeLogin}};
   if (client.Login) {
     budget.perByte.items = MaxItemsPerByte;
   } else {
@@ -75,7 +86,7 @@ Wire::BodyBudget ServerCore::BudgetOf(NetPlayer& client) const {
 }
 
 void ServerCore::ReadReceived(NetPlayer& client, const RevdDataBuffer& item) {
-  Wire::BodyBudget budget = BudgetOf(client);
+  Wire::BodyBudget budget = BudgetOf(client, item.tcp_udp);
   const std::size_t limit = budget.left.unpackedBytes;
   Wire::BodyBudget* outer = std::exchange(reading, &budget);
   Wire::FirstFailure failure;
@@ -107,7 +118,8 @@ void ServerCore::DataHandle(NetPlayer& client, ByteView body) {
     return IsFixedFrame(record.cmd) && std::exchange(hadFixedFrame, true) ? Wire::Screen::Skip : Wire::Screen::Take;
   };
   const auto decodes = [](std::uint8_t cmd) { return !IsRelayed(cmd); };
-  Wire::BodyBudget own = BudgetOf(client);  // For a body that did not come through the receive queue.
+  Wire::BodyBudget own =
+      BudgetOf(client, /*tcp_udp=*/false);  // For a body that did not come through the receive queue.
   Wire::ReadModels(body, {Wire::End::Server, screen, decodes, deserialize, reading != nullptr ? reading : &own},
                    [&](const RPCModel& model) { DataHandle(client, model); });
 }

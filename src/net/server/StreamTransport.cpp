@@ -150,7 +150,10 @@ StreamTransport::Pace StreamTransport::OnTCPIOCompleted(const Os::Poller::Ready&
     return Pace::Relaxed;
   }
   if (ready.writable) Flush(*client);
-  const Pace pace = ready.readable && !IsBacklogged(*client) ? Read(client, buffer) : Pace::Relaxed;
+  // What a read unpacks is known once the worker has read it, and a stream may not unpack more until it has paid.
+  const bool mayRead =
+      ready.readable && !IsBacklogged(*client) && client->streamReadsQueued_ == 0 && !OwesUnpacking(*client);
+  const Pace pace = mayRead ? Read(client, buffer) : Pace::Relaxed;
   // A stream that has ended would be reported for ever. The next heartbeat pass removes its player.
   if (!client->Client->Connected()) poller.Forget(*client->Client);
   return pace;

@@ -9,8 +9,9 @@
 
 namespace Net::Server {
 
-/// What one client may still make the server unpack, in bytes: a burst, refilled at a steady rate. Taken from by the
-/// receive worker that reads the client, and looked at by the thread that queues what it sends.
+/// What one client may still make the server unpack, in bytes: a burst, refilled at a steady rate. What a stream
+/// unpacks beyond it is owed, and paid off at the same rate before the stream is read again. Taken from by the receive
+/// worker that reads the client, and looked at by the threads that queue what it sends.
 class UnpackAllowance {
  public:
   struct Rate {
@@ -18,16 +19,24 @@ class UnpackAllowance {
     std::size_t bytesPerSecond;
   };
 
+  /// Nothing while something is owed.
   [[nodiscard]] std::size_t Left(TimePoint now, Rate rate) {
     const std::lock_guard lock(mutex_);
     Refill(now, rate);
-    return static_cast<std::size_t>(bytes_);
+    return bytes_ > 0 ? static_cast<std::size_t>(bytes_) : 0;
   }
 
+  [[nodiscard]] bool Owes(TimePoint now, Rate rate) {
+    const std::lock_guard lock(mutex_);
+    Refill(now, rate);
+    return bytes_ < 0;
+  }
+
+  /// May leave a debt.
   void Spend(std::size_t bytes, TimePoint now, Rate rate) {
     const std::lock_guard lock(mutex_);
     Refill(now, rate);
-    bytes_ = std::max(0.0, bytes_ - static_cast<double>(bytes));
+    bytes_ -= static_cast<double>(bytes);
   }
 
  private:

@@ -189,6 +189,32 @@ TEST_F(WithServer, CompressibleTrafficWithinTheClientsOwnLimitsArrives) {
   EXPECT_FALSE(log.Has("超出读取限制"));
 }
 
+TEST_F(WithServer, AStreamClientsCompressibleBodiesArriveWholeAtTheirPace) {
+  // Over a stream a pass sends its reliable records in one packet, gzipped whole: far more than a datagram holds.
+  Server::TcpServer<NetPlayer, Scene> server;
+  server.ByteCompression = true;
+  const std::uint16_t port = StartOnLoopback(server);
+  Brisk<TcpClient> client;
+  client.ByteCompression = true;
+  ASSERT_TRUE(LogIn(client, port));
+  Testing::Journal atServer;
+  server.OnRevdBufferHandle.Add([&](NetPlayer&, const RPCModel& model) {
+    atServer.Note(fmt::format("{} {}", model.cmd, model.Payload().size()));
+  });
+
+  std::vector<std::string> sent;
+  for (int i = 0; i < 4; ++i) {
+    client.SendRT(static_cast<std::uint8_t>(41 + i), Bytes(2 << 20));
+    sent.push_back(fmt::format("{} {}", 41 + i, 2 << 20));
+  }
+  client.SendRT(45, Bytes(10));
+  sent.emplace_back("45 10");
+  EXPECT_EQ(atServer.Take(sent.size()), sent);
+  EXPECT_TRUE(client.Connected);
+  EXPECT_EQ(server.AllClients.Count(), 1);
+  EXPECT_FALSE(log.Has("超出读取限制"));
+}
+
 TEST_F(WithServer, AHandlerOnTheReceiveThreadMayCloseConnectSendAndWait) {
   ReconnectFromEveryHandler<UdpClient, UdpHost>();
 }
