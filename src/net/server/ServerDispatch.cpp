@@ -183,9 +183,8 @@ void ServerCore::Relay(NetPlayer& client, const RPCModel& model) {
   const bool reliable = cmd == NetCmd::LocalRT || cmd == NetCmd::SceneRT || cmd == NetCmd::NoticeRT;
   const std::size_t bytes = Wire::kRecordHeadBytes + model.Payload().size();  // As a frame carries it.
   std::vector<PlayerPtr> receivers = ReceiversOf(client, cmd);
-  std::erase_if(receivers, [&](const PlayerPtr& receiver) {
-    return receiver && (!receiver->HasAnswered() || !ReserveRelay(*receiver, bytes));
-  });
+  // One that has not answered yet gets them once it does, in order; what it cannot hold meanwhile is passed over.
+  std::erase_if(receivers, [&](const PlayerPtr& receiver) { return receiver && !ReserveRelay(*receiver, bytes); });
   Multicast(receivers, reliable, Forwarded(model, cmd));
 }
 
@@ -198,6 +197,34 @@ bool ServerCore::ReserveRelay(NetPlayer& receiver, std::size_t bytes) const {
     return false;
   }
   receiver.CountRelay(bytes);
+  return true;
+}
+
+void ServerCore::QueueModel(NetPlayer& client, bool reliable, RPCModel model) {
+  // A relay has been counted as it came.
+  const bool isHeld = reliable && !IsRelayed(model.cmd) && !client.HasAnswered();
+  if (isHeld && !HoldUntilAnswered(client, model)) return;
+  ServerSender::QueueModel(client, reliable, std::move(model));
+}
+
+bool ServerCore::HoldUntilAnswered(NetPlayer& client, const RPCModel& model) {
+  if (client.mustLeave_ || client.CloseSend) return false;
+  // A record waits in the queue as a model of its own, beside the payload that it may share with other players.
+  const auto bytes = static_cast<std::int64_t>(sizeof(RPCModel) + Wire::kRecordHeadBytes + model.Payload().size());
+  const std::int64_t waiting = client.WaitingBytes();
+  // Nothing that waits for such a player can be left out, a scene's list least of all, and nothing leaves until it
+  // answers: one that cannot hold the next record alone has to go, and so has one that holds its share of a full pool.
+  const std::int64_t cap = MaxPendingBytes.load();
+  const bool isOwnFull = waiting > 0 && waiting + bytes > cap;
+  if (isOwnFull) {
+    NDebug::LogError(fmt::format("[{0}]尚未应答的客户端的待发数据超出限制({1}字节), 强制下线!", client.UserID, cap));
+  }
+  if (isOwnFull || HoldsTooMuchOfAll(client)) {
+    client.mustLeave_ = true;
+    client.ScheduleSend();
+    return false;
+  }
+  client.CountRelay(static_cast<std::size_t>(bytes));
   return true;
 }
 
