@@ -31,6 +31,10 @@ RPCModel Forwarded(const RPCModel& model, std::uint8_t cmd) {
   return forwarded;
 }
 
+/// What a record queued for a player costs beside its payload, which it may share with other players: its model, its
+/// place in the queue and their allocations, as the example server's lists measure it.
+constexpr std::int64_t kQueuedRecordBytes = 256;
+
 /// What the datagram or stream read in hand may still cost to read, on the receive worker that reads it.
 thread_local Wire::BodyBudget* reading = nullptr;
 
@@ -209,8 +213,7 @@ void ServerCore::QueueModel(NetPlayer& client, bool reliable, RPCModel model) {
 
 bool ServerCore::HoldUntilAnswered(NetPlayer& client, const RPCModel& model) {
   if (client.mustLeave_ || client.CloseSend) return false;
-  // A record waits in the queue as a model of its own, beside the payload that it may share with other players.
-  const auto bytes = static_cast<std::int64_t>(sizeof(RPCModel) + Wire::kRecordHeadBytes + model.Payload().size());
+  const std::int64_t bytes = kQueuedRecordBytes + std::ssize(model.Payload());
   const std::int64_t waiting = client.WaitingBytes();
   // Nothing that waits for such a player can be left out, a scene's list least of all, and nothing leaves until it
   // answers: one that cannot hold the next record alone has to go, and so has one that holds its share of a full pool.
