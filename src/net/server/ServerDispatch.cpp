@@ -187,8 +187,12 @@ void ServerCore::Relay(NetPlayer& client, const RPCModel& model) {
   const bool reliable = cmd == NetCmd::LocalRT || cmd == NetCmd::SceneRT || cmd == NetCmd::NoticeRT;
   const std::size_t bytes = Wire::kRecordHeadBytes + model.Payload().size();  // As a frame carries it.
   std::vector<PlayerPtr> receivers = ReceiversOf(client, cmd);
-  // One that has not answered yet gets them once it does, in order; what it cannot hold meanwhile is passed over.
-  std::erase_if(receivers, [&](const PlayerPtr& receiver) { return receiver && !ReserveRelay(*receiver, bytes); });
+  // One that has not answered yet gets them once it does, in order, and what it cannot hold meanwhile is passed over.
+  std::erase_if(receivers, [&](const PlayerPtr& receiver) {
+    if (!receiver) return false;
+    const bool isHeld = reliable && !receiver->HasAnswered();
+    return !ReserveRelay(*receiver, bytes + (isHeld ? kQueuedRecordBytes : 0));
+  });
   Multicast(receivers, reliable, Forwarded(model, cmd));
 }
 
