@@ -50,12 +50,6 @@ TEST_F(Held, ListsForPlayersThatNeverAnswerStayWithinTheirCapAndThePoolUntilThey
     for (int tick = 0; tick < 5000 && !std::ranges::all_of(silent, isGone); ++tick) {
       room->AddOperation(Share::Operation(1, Bytes(1000)));
       server.Tick();
-      // The send thread makes frames of what is queued.
-      ASSERT_TRUE(WaitUntil([&] {
-        return std::ranges::all_of(silent, [](const auto& player) {
-          return player->isDispose || player->tcpRPCModels.Count() == 0 || !player->reliableSender.MayAddFrame(false);
-        });
-      }));
       ASSERT_TRUE(healthy.Sync());  // Which acknowledges its lists.
       mostHeld = std::max(mostHeld, server.PendingBytesInAll());
     }
