@@ -7,8 +7,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <span>
 #include <system_error>
 #include <thread>
 
@@ -30,6 +32,13 @@ class UdpProxy {
   void SetLink(const Link& link) {
     const std::lock_guard lock(mutex_);
     link_ = link;
+  }
+
+  /// From now on, a datagram on its way to a client is dropped when `drops` holds for it, given the client's port. On
+  /// the proxy's thread.
+  void SetFilter(std::function<bool(std::uint16_t clientPort, std::span<const std::uint8_t> datagram)> drops) {
+    const std::lock_guard lock(mutex_);
+    drops_ = std::move(drops);
   }
 
   [[nodiscard]] int Forwarded() const { return forwarded_; }
@@ -99,6 +108,10 @@ class UdpProxy {
 
   void Schedule(const Datagram& datagram) {
     const std::lock_guard lock(mutex_);
+    if (datagram.from == &front_ && drops_ && drops_(datagram.toPort, datagram.bytes)) {
+      ++dropped_;
+      return;
+    }
     const auto delays = dice_.Roll(link_);
     if (delays.empty()) ++dropped_;
     for (const auto delay : delays) inFlight_.emplace(Steady::now() + delay, datagram);
@@ -117,6 +130,7 @@ class UdpProxy {
   const std::uint16_t serverPort_;
   std::mutex mutex_;
   Link link_;
+  std::function<bool(std::uint16_t, std::span<const std::uint8_t>)> drops_;
   LinkDice dice_;
   Socket front_;
   std::map<std::uint16_t, Socket> backs_;  // By the client's port.

@@ -109,6 +109,14 @@ void NetPlayer::Hold(Bytes packet) {
   hasHeldPackets_.store(true, std::memory_order_release);
 }
 
+void NetPlayer::ReleaseUnsent() {
+  std::vector<Bytes>().swap(heldPackets_);
+  heldPacketBytes_ = 0;
+  hasHeldPackets_.store(false, std::memory_order_release);
+  // The frames go with the reset that the disposal asked for.
+  reliableSender.ApplyFeedback([](int, int) {});
+}
+
 std::vector<Bytes> NetPlayer::TakeHeld() {
   if (!hasHeldPackets_.load(std::memory_order_relaxed)) return {};
   std::size_t taken = 0;

@@ -85,8 +85,8 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   std::atomic<double> currRto = 50;
 
   /// True once the client has proved that it reads at its address: it has a stream, or it has acknowledged a reliable
-  /// chunk. Until then the server sends it only a few times what it has received from there, holding the rest, and
-  /// relays nothing to it, since the address may be forged.
+  /// chunk. Until then the server sends it only a few times what it has received from there, since the address may be
+  /// forged, and holds the rest for it within its cap.
   [[nodiscard]] bool HasAnswered() const { return Client != nullptr || reliableSender.HasBeenAcknowledged(); }
 
   /// The private remote-call methods, one to a name, and the synchronised variables.
@@ -213,14 +213,20 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
     return static_cast<std::int64_t>(relayedBytes_ + streamOutbox.UnsentBytes()) + countedInFlightBytes_;
   }
 
-  /// Counts a payload that a peer has asked to be passed on to this player, until a send pass has taken it on.
+  /// Counts a payload that a peer has asked to be passed on to this player, or a record that is held for it until it
+  /// answers, until a send pass has taken it on.
   void CountRelay(std::size_t bytes);
+
+  /// Gives back the memory of what was to be sent, once the player is disposed. For the send pass.
+  void ReleaseUnsent();
 
   /// Forgets `scene`, unless the player has moved on to another.
   void Unlink(const SceneCore& scene);
 
   std::atomic<PlayerHost*> host_ = nullptr;
   std::atomic<bool> lingers_ = false;  // Its transport closes the connection and the outbox, after the disposal.
+  // What waits for it to answer can never fit, and the send thread is to remove it.
+  std::atomic<bool> mustLeave_ = false;
   Guarded<std::shared_ptr<SceneLink>> scene_;
 
   std::mutex stateMutex_;

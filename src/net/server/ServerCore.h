@@ -241,6 +241,10 @@ class ServerCore : public ServerSettings,
   [[nodiscard]] bool HoldsTooMuchOfAll(const NetPlayer& client) const;
   void RouteOperations(NetPlayer& client, const Share::OperationList& list);
 
+  /// Counts a reliable record for a player that has not answered yet within its cap and its pool, and leaves it out of
+  /// a player that can hold no more, which the send thread then removes.
+  void QueueModel(NetPlayer& client, bool reliable, Share::RPCModel model) override;
+
  private:
   [[nodiscard]] int ChunkBytes() const final { return MTU; }
   [[nodiscard]] Bytes SerializeCall(const Share::RPCModel& model) final { return OnSerializeRpc(model); }
@@ -260,6 +264,8 @@ class ServerCore : public ServerSettings,
   void Relay(NetPlayer& client, const Share::RPCModel& model);
   /// False, with an error in the log, when `receiver` is too far behind for `bytes` more, by its own cap or its pool's.
   [[nodiscard]] bool ReserveRelay(NetPlayer& receiver, std::size_t bytes) const;
+  /// False, with the reason in the log, when `client`, which has not answered, can hold no more until it does.
+  [[nodiscard]] bool HoldUntilAnswered(NetPlayer& client, const Share::RPCModel& model);
   [[nodiscard]] std::vector<PlayerPtr> ReceiversOf(NetPlayer& sender, std::uint8_t cmd) const;
   void ReceiveChunk(NetPlayer& client, ByteView payload);
   void ReceivePingAnswer(NetPlayer& client, ByteView payload);

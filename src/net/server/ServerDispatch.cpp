@@ -33,6 +33,10 @@ RPCModel Forwarded(const RPCModel& model, std::uint8_t cmd) {
   return forwarded;
 }
 
+/// What a record queued for a player costs beside its payload, which it may share with other players: its model, its
+/// place in the queue and their allocations, as the example server's lists measure it.
+constexpr std::int64_t kQueuedRecordBytes = 256;
+
 /// What the datagram or stream read in hand may still cost to read, on the receive worker that reads it.
 thread_local Wire::BodyBudget* reading = nullptr;
 
@@ -210,8 +214,11 @@ void ServerCore::Relay(NetPlayer& client, const RPCModel& model) {
   const bool reliable = cmd == NetCmd::LocalRT || cmd == NetCmd::SceneRT || cmd == NetCmd::NoticeRT;
   const std::size_t bytes = Wire::kRecordHeadBytes + model.Payload().size();  // As a frame carries it.
   std::vector<PlayerPtr> receivers = ReceiversOf(client, cmd);
+  // One that has not answered yet gets them once it does, in order, and what it cannot hold meanwhile is passed over.
   std::erase_if(receivers, [&](const PlayerPtr& receiver) {
-    return receiver && (!receiver->HasAnswered() || !ReserveRelay(*receiver, bytes));
+    if (!receiver) return false;
+    const bool isHeld = reliable && !receiver->HasAnswered();
+    return !ReserveRelay(*receiver, bytes + (isHeld ? kQueuedRecordBytes : 0));
   });
   Multicast(receivers, reliable, Forwarded(model, cmd));
 }
@@ -225,6 +232,33 @@ bool ServerCore::ReserveRelay(NetPlayer& receiver, std::size_t bytes) const {
     return false;
   }
   receiver.CountRelay(bytes);
+  return true;
+}
+
+void ServerCore::QueueModel(NetPlayer& client, bool reliable, RPCModel model) {
+  // A relay has been counted as it came.
+  const bool isHeld = reliable && !IsRelayed(model.cmd) && !client.HasAnswered();
+  if (isHeld && !HoldUntilAnswered(client, model)) return;
+  ServerSender::QueueModel(client, reliable, std::move(model));
+}
+
+bool ServerCore::HoldUntilAnswered(NetPlayer& client, const RPCModel& model) {
+  if (client.mustLeave_ || client.CloseSend) return false;
+  const std::int64_t bytes = kQueuedRecordBytes + std::ssize(model.Payload());
+  const std::int64_t waiting = client.WaitingBytes();
+  // Nothing that waits for such a player can be left out, a scene's list least of all, and nothing leaves until it
+  // answers: one that cannot hold the next record alone has to go, and so has one that holds its share of a full pool.
+  const std::int64_t cap = MaxPendingBytes.load();
+  const bool isOwnFull = waiting > 0 && waiting + bytes > cap;
+  if (isOwnFull) {
+    NDebug::LogError(fmt::format("[{0}]尚未应答的客户端的待发数据超出限制({1}字节), 强制下线!", client.UserID, cap));
+  }
+  if (isOwnFull || HoldsTooMuchOfAll(client)) {
+    client.mustLeave_ = true;
+    client.ScheduleSend();
+    return false;
+  }
+  client.CountRelay(static_cast<std::size_t>(bytes));
   return true;
 }
 

@@ -63,6 +63,8 @@ void ServerCore::RemoveClient(NetPlayer& client) {
   failure.Run([&] { client.OnRemoveClient(); });
   failure.Run([&] { scenes_.LeaveAll(client); });
   client.Dispose();
+  // The send thread gives back what the player was to be sent, which a game or a room may keep for a long time.
+  schedule_.Add(client);
   failure.Rethrow();
 }
 

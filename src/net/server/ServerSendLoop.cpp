@@ -38,7 +38,11 @@ void ServerCore::SendDataHandle() {
   while (IsRunning()) {
     schedule_.NextPass(*clock, players);
     pass.Run(players.size(), serve);
-    for (const PlayerPtr& player : players) PlanNextVisit(*player);
+    for (const PlayerPtr& player : players) {
+      // Outside every lock of the pass, since the removal runs the game's hooks.
+      if (player->mustLeave_) Contain(Level::Warning, "发送异常:", [&] { RemoveClient(*player); });
+      PlanNextVisit(*player);
+    }
     ++sendLoopNum;
   }
 }
@@ -61,7 +65,7 @@ void ServerCore::SendDirect(NetPlayer& client) {
   if (isServingPlayer) return;  // Called from a hook of the pass, which will come to this player anyway.
   const Serving serving;
   const std::lock_guard lock(client.sendMutex_);
-  if (client.isDispose) return;
+  if (client.isDispose) return client.ReleaseUnsent();
   for (Bytes& packet : client.TakeHeld()) QueueForWorker(client, std::move(packet), /*reliable=*/false);
   SendDataHandle(client, client.udpRPCModels, /*reliable=*/false);
   SendRTDataHandle(client, client.tcpRPCModels);

@@ -57,7 +57,8 @@ struct ServerSettings : Wire::ChannelSettings {
   /// A client may always add what still fits, or what leaves it within an equal share of its pool, and a piece of any
   /// size while it holds nothing and the pool is at most half full. Beyond that a new reliable frame is left
   /// unacknowledged until it fits, a relay to it is passed over, and a stream packet of a client that has not logged
-  /// in is skipped.
+  /// in is skipped. A player whose address has not answered yet, whose records cannot leave before it does, is removed
+  /// instead when it holds its share of a full pool, or when the next record would take it over `MaxPendingBytes`.
   std::atomic<std::int64_t> MaxPendingBytesInAll = 64 << 20;
   std::atomic<std::int64_t> MaxPendingBytesBeforeLoginInAll = 16 << 20;
 
