@@ -20,6 +20,8 @@ constexpr std::int64_t kUnansweredFactor = 3;
 constexpr double kReplyTimeouts = 1;
 /// The least datagram that carries a record: a head and a record's head. One releases a chunk.
 constexpr std::int64_t kRecordDatagramBytes = 12;
+/// A player's send window at first and after a silence, in chunks.
+constexpr std::int64_t kFirstWindowChunks = 4;
 /// How far acknowledgements grow a player's send window, in bytes: a few milliseconds of a fast link.
 constexpr std::int64_t kMaxWindowBytes = 256 << 10;
 
@@ -107,8 +109,10 @@ std::int64_t NetPlayer::ChunkBytes() const {
 void NetPlayer::NoteHeard(std::size_t bytes) {
   const auto size = static_cast<std::int64_t>(bytes);
   if (!HasAnswered()) heardBytes_.fetch_add(size, std::memory_order_relaxed);
-  const std::int64_t release = ChunkBytes() * std::min(size, kRecordDatagramBytes) / kRecordDatagramBytes;
-  Change(credit_, [&](std::int64_t credit) { return std::max(credit, release); });
+  const std::int64_t chunk = ChunkBytes();
+  const std::int64_t release = chunk * std::min(size, kRecordDatagramBytes) / kRecordDatagramBytes;
+  const std::int64_t window = std::max(window_.load(), kFirstWindowChunks * chunk);
+  Change(credit_, [&](std::int64_t credit) { return std::max(credit, std::min(credit + release, window)); });
   if (reliableSender.IsHeld() || hasHeldPackets_.load(std::memory_order_acquire)) ScheduleSend();
 }
 
@@ -130,7 +134,7 @@ std::int64_t NetPlayer::SendAllowance(TimePoint now) {
   if (!HasAnswered()) return std::max<std::int64_t>(0, Ceiling(now) - toldBytes_);
   const std::int64_t acknowledged = reliableSender.AcknowledgedBytes();
   const std::int64_t given = acknowledged - std::exchange(acknowledgedBytes_, acknowledged);
-  const std::int64_t window = std::max(window_.load(), ChunkBytes());
+  const std::int64_t window = std::max(window_.load(), kFirstWindowChunks * ChunkBytes());
   const std::int64_t growth = std::clamp<std::int64_t>(kMaxWindowBytes - window, 0, given);
   window_ = window + growth;
   Change(credit_, [&](std::int64_t credit) { return std::max(credit, std::min(credit + given + growth, window + growth)); });
@@ -157,9 +161,9 @@ void NetPlayer::NoteChunkSent(std::size_t bytes) {
 }
 
 void NetPlayer::NoteSilence() {
-  const std::int64_t chunk = ChunkBytes();
-  window_ = chunk;
-  Change(credit_, [&](std::int64_t credit) { return std::min(credit, chunk); });
+  const std::int64_t window = kFirstWindowChunks * ChunkBytes();
+  window_ = window;
+  Change(credit_, [&](std::int64_t credit) { return std::min(credit, window); });
 }
 
 int NetPlayer::CountUnacknowledgedPass() {

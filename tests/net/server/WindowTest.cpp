@@ -119,13 +119,15 @@ TEST_F(Window, APeerThatAcknowledgesIsResentToEveryRtoAndAtOnceWhenItComesBackFr
   stepTo(250);
   EXPECT_THAT(server.Chunks(), ElementsAre("0.0@0", "1.0@0", "1.0@50", "1.0@100", "1.0@150", "1.0@200", "1.0@250"));
 
-  // Three seconds in which the peer is not heard: what goes out to it is no longer released by what comes back.
+  // Three seconds in which the peer is not heard, with a frame of 41 chunks to go as well: what goes out is no longer
+  // paid for by what comes back.
+  server.SendRT(*player, kReply, Bytes(40 * 1300));
   stepTo(3'255);
   const std::size_t sent = server.Chunks().size();
-  EXPECT_LT(sent, 7 + 3'000 / 50);
+  EXPECT_LT(sent, 7 + 41);
   peer.Send(RecordOf(NetCmd::SendHeartbeat));
   EXPECT_TRUE(WaitUntil([&] { return server.Chunks().size() > sent; }));
-  EXPECT_EQ(server.Chunks().back(), "1.0@3255") << "at once, not at a later time-out";
+  EXPECT_THAT(server.Chunks().at(sent), testing::EndsWith("@3255")) << "at once, not at a later time-out";
 }
 
 // It logs in from an address that never reads, guesses the acknowledgement of its identity, which is the first chunk
