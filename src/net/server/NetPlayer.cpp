@@ -118,7 +118,8 @@ void NetPlayer::NoteHeard(std::size_t bytes) {
 
 void NetPlayer::NoteRequest(TimePoint now) {
   if (HasAnswered()) return;
-  const std::int64_t told = std::max(kUnansweredFactor * heardBytes_.load(std::memory_order_relaxed), toldBytes_.load());
+  const std::int64_t told =
+      std::max(kUnansweredFactor * heardBytes_.load(std::memory_order_relaxed), toldBytes_.load());
   replyCeiling_.store(told + ChunkBytes(), std::memory_order_relaxed);
   const std::chrono::duration<double, std::milli> timeouts(kReplyTimeouts * currRto);
   replyUntil_.store(now + std::chrono::duration_cast<Duration>(timeouts));
@@ -137,7 +138,8 @@ std::int64_t NetPlayer::SendAllowance(TimePoint now) {
   const std::int64_t window = std::max(window_.load(), kFirstWindowChunks * ChunkBytes());
   const std::int64_t growth = std::clamp<std::int64_t>(kMaxWindowBytes - window, 0, given);
   window_ = window + growth;
-  Change(credit_, [&](std::int64_t credit) { return std::max(credit, std::min(credit + given + growth, window + growth)); });
+  Change(credit_,
+         [&](std::int64_t credit) { return std::max(credit, std::min(credit + given + growth, window + growth)); });
   return credit_;
 }
 

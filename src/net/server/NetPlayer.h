@@ -272,11 +272,11 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   // Each datagram heard adds up to a chunk to the credit; each new acknowledgement gives back the chunk's bytes and
   // grows the window by as many, up to `kMaxWindowBytes`.
   std::atomic<std::int64_t> credit_ = 0;
-  std::atomic<std::int64_t> window_ = 0;  // Never less than `kFirstWindowChunks`.
-  std::int64_t acknowledgedBytes_ = 0;  // The send pass's: as far as the credit has taken them.
+  std::atomic<std::int64_t> window_ = 0;    // Never less than `kFirstWindowChunks`.
+  std::int64_t acknowledgedBytes_ = 0;      // The send pass's: as far as the credit has taken them.
   std::int64_t passAcknowledgedBytes_ = 0;  // The heartbeat's.
   int unacknowledgedPasses_ = 0;            // The heartbeat's.
-  std::vector<Bytes> heldPackets_;  // The send pass's.
+  std::vector<Bytes> heldPackets_;          // The send pass's.
   std::size_t heldPacketBytes_ = 0;
   std::atomic<bool> hasHeldPackets_ = false;
   TimePoint nextVisit_ = TimePoint::max();

@@ -192,8 +192,8 @@ class ServerCore : public ServerSettings,
 
   /// True when the client's login deadline has passed; it has then been removed.
   bool RemoveIfOverdue(NetPlayer& client);
-  /// True when reliable data has waited for the client's acknowledgement as long as a silent client is kept; it has then
-  /// been removed.
+  /// True when reliable data has waited for the client's acknowledgement as long as a silent client is kept; it has
+  /// then been removed.
   bool RemoveIfUnacknowledged(NetPlayer& client);
 
   // Sending: ServerSendLoop.cpp.

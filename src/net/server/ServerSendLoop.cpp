@@ -106,7 +106,8 @@ void ServerCore::SendRTDataHandle(NetPlayer& client, Wire::ModelQueue& rtRPCMode
 }
 
 std::int64_t ServerCore::ChunkDatagramBytes() const {
-  return MTU + frame + static_cast<std::int64_t>(Wire::kRecordHeadBytes + Wire::kChunkHeadBytes + Wire::kRawHeaderBytes);
+  return MTU + frame +
+         static_cast<std::int64_t>(Wire::kRecordHeadBytes + Wire::kChunkHeadBytes + Wire::kRawHeaderBytes);
 }
 
 void ServerCore::InvokeSendRTProgress(NetPlayer& client, int currValue, int dataCount) {

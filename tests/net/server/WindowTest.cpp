@@ -6,9 +6,9 @@ namespace Net::Server {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::ElementsAre;
 using Testing::IntegerAt;
 using Testing::PacketOf;
-using testing::ElementsAre;
 
 constexpr std::uint8_t kReply = 40;
 
