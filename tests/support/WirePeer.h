@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -131,7 +132,7 @@ class WirePeer {
   std::int32_t uid = 0;
   std::deque<Record> waiting;
 
-  /// While set, chunks are acknowledged and those that are a whole frame are unpacked, each once.
+  /// While set, chunks are acknowledged and each frame is unpacked once, when it is whole.
   bool answersChunks = true;
 
  private:
@@ -159,13 +160,23 @@ class WirePeer {
 
   void TakeChunk(ByteView chunk) {
     const auto frame = IntegerAt<std::uint32_t>(chunk, 12);
-    Send(RecordOf(16, Pack(frame, IntegerAt<std::uint16_t>(chunk, 0))));
-    if (IntegerAt<std::uint16_t>(chunk, 2) == 1 && frames_.insert(frame).second) TakeRecords(chunk.subspan(16), true);
+    const auto index = IntegerAt<std::uint16_t>(chunk, 0);
+    Send(RecordOf(16, Pack(frame, index)));
+    if (frames_.contains(frame)) return;
+    std::map<std::uint16_t, Bytes>& pieces = pieces_[frame];
+    pieces.emplace(index, CopyOf(chunk.subspan(16)));
+    if (pieces.size() < IntegerAt<std::uint16_t>(chunk, 2)) return;
+    Bytes body;
+    for (const auto& [at, bytes] : pieces) body.insert(body.end(), bytes.begin(), bytes.end());
+    pieces_.erase(frame);
+    frames_.insert(frame);
+    TakeRecords(body, true);
   }
 
   const std::size_t headBytes_;
   Bytes stream_;
   std::set<std::uint32_t> frames_;
+  std::map<std::uint32_t, std::map<std::uint16_t, Bytes>> pieces_;  // Of frames that are not whole yet.
 };
 
 }  // namespace Testing

@@ -2,7 +2,9 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "containers/NDebug.h"
 #include "net/server/SceneCore.h"
@@ -13,6 +15,23 @@ namespace {
 /// An address that has not answered may be sent this many times what came from it, so that a forged one makes the
 /// server no amplifier.
 constexpr std::int64_t kUnansweredFactor = 3;
+/// The reply to a request before the login may go within this many time-outs of the request: once, for its resend is
+/// due a time-out after it went.
+constexpr double kReplyTimeouts = 1;
+/// The least datagram that carries a record: a head and a record's head. One releases a chunk.
+constexpr std::int64_t kRecordDatagramBytes = 12;
+/// A player's send window at first and after a silence, in chunks.
+constexpr std::int64_t kFirstWindowChunks = 4;
+/// How far acknowledgements grow a player's send window, in bytes: a few milliseconds of a fast link.
+constexpr std::int64_t kMaxWindowBytes = 256 << 10;
+
+/// Sets `value` to `update(value)`, whatever other threads do meanwhile.
+template <class Update>
+void Change(std::atomic<std::int64_t>& value, Update update) {
+  std::int64_t old = value.load(std::memory_order_relaxed);
+  while (!value.compare_exchange_weak(old, update(old), std::memory_order_relaxed)) {
+  }
+}
 
 void LogFullQueue(const NetPlayer& client) {
   NDebug::LogError(fmt::format("[{0}]数据缓存列表超出限制!", client.UserID));
@@ -82,24 +101,80 @@ void NetPlayer::ReleaseRelayed() {
   held_.Add(-static_cast<std::int64_t>(released));
 }
 
+std::int64_t NetPlayer::ChunkBytes() const {
+  const PlayerHost* host = host_;
+  return host != nullptr ? host->ChunkDatagramBytes() : 0;
+}
+
 void NetPlayer::NoteHeard(std::size_t bytes) {
-  if (HasAnswered()) return;
-  heardBytes_.fetch_add(static_cast<std::int64_t>(bytes), std::memory_order_relaxed);
+  const auto size = static_cast<std::int64_t>(bytes);
+  if (!HasAnswered()) heardBytes_.fetch_add(size, std::memory_order_relaxed);
+  const std::int64_t chunk = ChunkBytes();
+  const std::int64_t release = chunk * std::min(size, kRecordDatagramBytes) / kRecordDatagramBytes;
+  const std::int64_t window = std::max(window_.load(), kFirstWindowChunks * chunk);
+  Change(credit_, [&](std::int64_t credit) { return std::max(credit, std::min(credit + release, window)); });
   if (reliableSender.IsHeld() || hasHeldPackets_.load(std::memory_order_acquire)) ScheduleSend();
 }
 
-std::int64_t NetPlayer::SendAllowance() const {
-  if (HasAnswered()) return std::numeric_limits<std::int64_t>::max();
-  return std::max<std::int64_t>(0, kUnansweredFactor * heardBytes_.load(std::memory_order_relaxed) - toldBytes_);
+void NetPlayer::NoteRequest(TimePoint now) {
+  if (HasAnswered()) return;
+  const std::int64_t told =
+      std::max(kUnansweredFactor * heardBytes_.load(std::memory_order_relaxed), toldBytes_.load());
+  replyCeiling_.store(told + ChunkBytes(), std::memory_order_relaxed);
+  const std::chrono::duration<double, std::milli> timeouts(kReplyTimeouts * currRto);
+  replyUntil_.store(now + std::chrono::duration_cast<Duration>(timeouts));
 }
 
-bool NetPlayer::NoteTold(std::size_t bytes, bool mayBeLeftOut) {
+std::int64_t NetPlayer::Ceiling(TimePoint now) const {
+  const std::int64_t floor = kUnansweredFactor * heardBytes_.load(std::memory_order_relaxed);
+  return now < replyUntil_.load() ? std::max(floor, replyCeiling_.load(std::memory_order_relaxed)) : floor;
+}
+
+std::int64_t NetPlayer::SendAllowance(TimePoint now) {
+  if (Client != nullptr) return std::numeric_limits<std::int64_t>::max();
+  if (!HasAnswered()) return std::max<std::int64_t>(0, Ceiling(now) - toldBytes_);
+  const std::int64_t acknowledged = reliableSender.AcknowledgedBytes();
+  const std::int64_t given = acknowledged - std::exchange(acknowledgedBytes_, acknowledged);
+  const std::int64_t window = std::max(window_.load(), kFirstWindowChunks * ChunkBytes());
+  const std::int64_t growth = std::clamp<std::int64_t>(kMaxWindowBytes - window, 0, given);
+  window_ = window + growth;
+  Change(credit_,
+         [&](std::int64_t credit) { return std::max(credit, std::min(credit + given + growth, window + growth)); });
+  return credit_;
+}
+
+bool NetPlayer::NoteTold(std::size_t bytes, TimePoint now, bool mayBeLeftOut) {
   if (HasAnswered()) return true;
   const auto size = static_cast<std::int64_t>(bytes);
   const std::int64_t told = toldBytes_.fetch_add(size, std::memory_order_relaxed) + size;
-  if (!mayBeLeftOut || told <= kUnansweredFactor * heardBytes_.load(std::memory_order_relaxed)) return true;
+  if (!mayBeLeftOut || told <= Ceiling(now)) return true;
   toldBytes_.fetch_sub(size, std::memory_order_relaxed);
   return false;
+}
+
+void NetPlayer::NoteChunkSent(std::size_t bytes) {
+  if (Client != nullptr) return;
+  const auto size = static_cast<std::int64_t>(bytes);
+  if (HasAnswered()) {
+    credit_.fetch_sub(size, std::memory_order_relaxed);
+  } else {
+    toldBytes_.fetch_add(size, std::memory_order_relaxed);
+  }
+}
+
+void NetPlayer::NoteSilence() {
+  const std::int64_t window = kFirstWindowChunks * ChunkBytes();
+  window_ = window;
+  Change(credit_, [&](std::int64_t credit) { return std::min(credit, window); });
+}
+
+int NetPlayer::CountUnacknowledgedPass() {
+  const std::int64_t acknowledged = reliableSender.AcknowledgedBytes();
+  if (reliableSender.BytesInFlight() == 0 || acknowledged != passAcknowledgedBytes_) {
+    passAcknowledgedBytes_ = acknowledged;
+    return unacknowledgedPasses_ = 0;
+  }
+  return ++unacknowledgedPasses_;
 }
 
 void NetPlayer::Hold(Bytes packet) {
@@ -117,10 +192,10 @@ void NetPlayer::ReleaseUnsent() {
   reliableSender.ApplyFeedback([](int, int) {});
 }
 
-std::vector<Bytes> NetPlayer::TakeHeld() {
+std::vector<Bytes> NetPlayer::TakeHeld(TimePoint now) {
   if (!hasHeldPackets_.load(std::memory_order_relaxed)) return {};
   std::size_t taken = 0;
-  while (taken < heldPackets_.size() && NoteTold(heldPackets_[taken].size()))
+  while (taken < heldPackets_.size() && NoteTold(heldPackets_[taken].size(), now))
     heldPacketBytes_ -= heldPackets_[taken++].size();
   std::vector<Bytes> packets(std::make_move_iterator(heldPackets_.begin()),
                              std::make_move_iterator(heldPackets_.begin() + static_cast<std::ptrdiff_t>(taken)));

@@ -36,6 +36,8 @@ class PlayerHost {
   virtual bool AskToLogIn(NetPlayer& client, const Share::RPCModel& model) = 0;
   virtual void ScheduleSend(NetPlayer& client) = 0;
   virtual void WatchVariables(NetPlayer& client) = 0;
+  /// A chunk's datagram with every head that a transport puts on it: what a datagram from a player releases to it.
+  [[nodiscard]] virtual std::int64_t ChunkDatagramBytes() const = 0;
 
  protected:
   ~PlayerHost() = default;
@@ -75,6 +77,10 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   /// waits for them.
   void NoteHeard(std::size_t bytes);
 
+  /// Notes a request before the login, at `now` on the server's clock, whose reply may take up to a chunk beyond what
+  /// the player may be sent, for a time-out, so that it goes at once.
+  void NoteRequest(TimePoint now);
+
   /// Notes a record. Writes only when a heartbeat pass has counted, so that a busy player's records leave the fields
   /// beside it to the threads that read them.
   void Heard() {
@@ -85,8 +91,8 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   std::atomic<double> currRto = 50;
 
   /// True once the client has proved that it reads at its address: it has a stream, or it has acknowledged a reliable
-  /// chunk. Until then the server sends it only a few times what it has received from there, since the address may be
-  /// forged, and holds the rest for it within its cap.
+  /// chunk. Until then the server sends it only a few times what it has received from there, and a reply to a request,
+  /// since the address may be forged, and holds the rest for it within its cap.
   [[nodiscard]] bool HasAnswered() const { return Client != nullptr || reliableSender.HasBeenAcknowledged(); }
 
   /// The private remote-call methods, one to a name, and the synchronised variables.
@@ -183,18 +189,31 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   /// Forgets the relayed bytes, which a send pass has taken on.
   void ReleaseRelayed();
 
-  /// What may still be sent to the player before it has answered; the maximum once it has.
-  [[nodiscard]] std::int64_t SendAllowance() const;
+  /// What reliable chunks may still go to the player at `now`: before it has answered, a share of what came from its
+  /// address; then its send window's credit, which takes the acknowledgements since the last call into account; the
+  /// maximum over a stream. For the send pass.
+  [[nodiscard]] std::int64_t SendAllowance(TimePoint now);
 
-  /// Counts a datagram that is sent to the player's address. False, when it does not fit the allowance, for one that
-  /// may be left out; one that may not is counted all the same.
-  bool NoteTold(std::size_t bytes, bool mayBeLeftOut = true);
+  /// Counts a plain datagram that is sent to the player's address. False, when it does not fit the allowance of an
+  /// address that has not answered, for one that may be left out; one that may not is counted all the same.
+  bool NoteTold(std::size_t bytes, TimePoint now, bool mayBeLeftOut = true);
+  /// Counts a reliable chunk that goes to the player, within `SendAllowance`.
+  void NoteChunkSent(std::size_t bytes);
+
+  /// Shrinks the send window to its first size, after a silence of the peer. From the heartbeat.
+  void NoteSilence();
+  /// Heartbeat passes in a row that have found reliable data in flight to the player and no new acknowledgement.
+  int CountUnacknowledgedPass();
+
+  /// What may have been told an address that has not answered, at `now`.
+  [[nodiscard]] std::int64_t Ceiling(TimePoint now) const;
+  [[nodiscard]] std::int64_t ChunkBytes() const;
 
   /// Keeps a packet that the allowance does not cover for `TakeHeld`, unless that would keep more than the largest
   /// datagram. For the send pass.
   void Hold(Bytes packet);
   /// The packets kept by `Hold` that the allowance now covers, in order; all of them once the player has answered.
-  [[nodiscard]] std::vector<Bytes> TakeHeld();
+  [[nodiscard]] std::vector<Bytes> TakeHeld(TimePoint now);
 
   /// Brings the server's count of what the player holds up to date with its spill files, on the receive worker. Returns
   /// the growth since the last call.
@@ -251,10 +270,22 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   std::shared_ptr<NetPlayer> readyHold_;       // While scheduled.
   std::atomic<std::size_t> relayedBytes_ = 0;  // Since a pass last left both queues empty.
 
-  // What went each way between the server and the player's address, until it answered.
+  // What went each way between the server and the player's address, until it answered, and how far a reply to its
+  // last request may take what was told, until when.
   std::atomic<std::int64_t> heardBytes_ = 0;
   std::atomic<std::int64_t> toldBytes_ = 0;
-  std::vector<Bytes> heldPackets_;  // The send pass's.
+  std::atomic<std::int64_t> replyCeiling_ = 0;
+  std::atomic<TimePoint> replyUntil_ = TimePoint::min();
+
+  // The send window of a datagram player that has answered, in bytes: what may still go, and how far that may grow.
+  // Each datagram heard adds up to a chunk to the credit; each new acknowledgement gives back the chunk's bytes and
+  // grows the window by as many, up to `kMaxWindowBytes`.
+  std::atomic<std::int64_t> credit_ = 0;
+  std::atomic<std::int64_t> window_ = 0;    // Never less than `kFirstWindowChunks`.
+  std::int64_t acknowledgedBytes_ = 0;      // The send pass's: as far as the credit has taken them.
+  std::int64_t passAcknowledgedBytes_ = 0;  // The heartbeat's.
+  int unacknowledgedPasses_ = 0;            // The heartbeat's.
+  std::vector<Bytes> heldPackets_;          // The send pass's.
   std::size_t heldPacketBytes_ = 0;
   std::atomic<bool> hasHeldPackets_ = false;
   TimePoint nextVisit_ = TimePoint::max();

@@ -204,6 +204,9 @@ class ServerCore : public ServerSettings,
 
   /// True when the client's login deadline has passed; it has then been removed.
   bool RemoveIfOverdue(NetPlayer& client);
+  /// True when reliable data has waited for the client's acknowledgement as long as a silent client is kept; it has
+  /// then been removed.
+  bool RemoveIfUnacknowledged(NetPlayer& client);
 
   // Sending: ServerSendLoop.cpp.
 
@@ -251,6 +254,7 @@ class ServerCore : public ServerSettings,
   bool AskToLogIn(NetPlayer& client, const Share::RPCModel& model) final { return RaiseUnClientRequest(client, model); }
   void ScheduleSend(NetPlayer& client) final { schedule_.Add(client); }
   void WatchVariables(NetPlayer& client) final;
+  [[nodiscard]] std::int64_t ChunkDatagramBytes() const final;
 
   void Prepare();
   void StartThreads();

@@ -143,7 +143,7 @@ bool ServerCore::IsInternalCommand(NetPlayer& client, const RPCModel& model) {
   if (!point) return true;
   const Bytes answer =
       model.cmd == NetCmd::Broadcast ? discoveryAnswer_.Get() : Wire::FixedFrame(NetCmd::Connect, CRCCode);
-  client.NoteTold(answer.size(), /*mayBeLeftOut=*/false);
+  client.NoteTold(answer.size(), clock->Now(), /*mayBeLeftOut=*/false);
   SendUnqueued(*point, answer);
   return true;
 }
@@ -163,6 +163,7 @@ void ServerCore::HandleBeforeLogin(NetPlayer& client, const RPCModel& model) {
     case NetCmd::PingCallback:
       return;
     default:
+      client.NoteRequest(clock->Now());
       const bool isPrivate = model.cmd == NetCmd::EntityRpc;
       if (isPrivate ? client.OnUnClientRequest(model) : RaiseUnClientRequest(client, model)) LoginInternal(client);
   }

@@ -84,7 +84,9 @@ void ServerCore::HeartHandle() {
     const int silentPasses = ++client->heart;
     if (RTOMode == Share::RTOMode::Variable) Ping(*client);
     if (!client->Login && client->IsServer) RaiseCheckServer(*client);
-    if (RemoveIfOverdue(*client) || silentPasses <= HeartLimit) continue;
+    if (RemoveIfOverdue(*client) || RemoveIfUnacknowledged(*client)) continue;
+    if (silentPasses > 1) client->NoteSilence();
+    if (silentPasses <= HeartLimit) continue;
     if (silentPasses < HeartLimit + kPassesOfGrace) {
       Send(*client, NetCmd::SendHeartbeat, Bytes());
     } else {
@@ -96,6 +98,14 @@ void ServerCore::HeartHandle() {
 bool ServerCore::RemoveIfOverdue(NetPlayer& client) {
   if (client.Login || client.IsRemoved() || clock->Now() <= client.LastTime.load()) return false;
   NDebug::Log(fmt::format("赖在服务器的客户端:{0}被强制下线!", client.listedPoint_.ToString()));
+  RemoveClient(client);
+  return true;
+}
+
+bool ServerCore::RemoveIfUnacknowledged(NetPlayer& client) {
+  // As long as a silent client is kept, whatever else it sends.
+  if (client.CountUnacknowledgedPass() < HeartLimit + kPassesOfGrace || client.IsRemoved()) return false;
+  NDebug::LogError(fmt::format("[{0}]可靠数据长时间未被确认, 强制下线!", client.UserID));
   RemoveClient(client);
   return true;
 }

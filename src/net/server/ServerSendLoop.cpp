@@ -1,5 +1,7 @@
 #include "net/server/Contain.h"
 #include "net/server/ServerCore.h"
+#include "net/wire/Chunk.h"
+#include "net/wire/RawHeaders.h"
 #include "net/wire/ReliableChannel.h"
 
 namespace Net::Server {
@@ -66,7 +68,7 @@ void ServerCore::SendDirect(NetPlayer& client) {
   const Serving serving;
   const std::lock_guard lock(client.sendMutex_);
   if (client.isDispose) return client.ReleaseUnsent();
-  for (Bytes& packet : client.TakeHeld()) QueueForWorker(client, std::move(packet), /*reliable=*/false);
+  for (Bytes& packet : client.TakeHeld(clock->Now())) QueueForWorker(client, std::move(packet), /*reliable=*/false);
   SendDataHandle(client, client.udpRPCModels, /*reliable=*/false);
   SendRTDataHandle(client, client.tcpRPCModels);
   client.CountInFlight();
@@ -96,15 +98,20 @@ Bytes ServerCore::SendData(Bytes stream) { return Wire::SealPacket(std::move(str
 
 void ServerCore::SendRTDataHandle(NetPlayer& client, Wire::ModelQueue& rtRPCModels) {
   const auto serialize = [this](const Share::RPCModel& model) { return OnSerializeRpc(model); };
+  const auto allowance = [&] { return client.SendAllowance(clock->Now()); };
   Wire::SendReliable(
-      client.reliableSender, rtRPCModels, client.currRto,
-      {*this, *clock, Wire::End::Server, RTO, client.SendAllowance()},
+      client.reliableSender, rtRPCModels, client.currRto, {*this, *clock, Wire::End::Server, RTO, allowance},
       {.writeHead = [&](Bytes& head) { WriteDataHead(client, head); },
        .writeBody = [&](Bytes& body, int count) { Wire::WriteBody(body, rtRPCModels, count, serialize); },
        .seal = [this](Bytes packet) { return SendData(std::move(packet)); },
        .progress = [&](int done, int total) { InvokeSendRTProgress(client, done, total); },
        .isBacklogged = [&] { return IsSendBacklogged(client); },
        .send = [&](ByteView packet) { SendByteData(client, CopyOf(packet), /*reliable=*/true); }});
+}
+
+std::int64_t ServerCore::ChunkDatagramBytes() const {
+  return MTU + frame +
+         static_cast<std::int64_t>(Wire::kRecordHeadBytes + Wire::kChunkHeadBytes + Wire::kRawHeaderBytes);
 }
 
 void ServerCore::InvokeSendRTProgress(NetPlayer& client, int currValue, int dataCount) {
@@ -117,9 +124,9 @@ void ServerCore::SendByteData(NetPlayer& client, Bytes buffer, bool reliable) {
   } else if (buffer.size() == frame) {
     return;
   } else if (reliable) {
-    // The reliable sender has kept to the allowance; a chunk that still misses it is sent again later.
-    if (client.NoteTold(buffer.size())) QueueForWorker(client, std::move(buffer), /*reliable=*/false);
-  } else if (client.hasHeldPackets_ || !client.NoteTold(buffer.size())) {
+    client.NoteChunkSent(buffer.size());  // The reliable sender has kept to the allowance.
+    QueueForWorker(client, std::move(buffer), /*reliable=*/false);
+  } else if (client.hasHeldPackets_ || !client.NoteTold(buffer.size(), clock->Now())) {
     client.Hold(std::move(buffer));
   } else {
     QueueForWorker(client, std::move(buffer), /*reliable=*/false);

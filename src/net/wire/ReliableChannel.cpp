@@ -21,7 +21,7 @@ void SendReliable(ReliableSender& sender, ModelQueue& models, std::atomic<double
   if (now < sender.NextDue() || sinks.isBacklogged()) return;
   SendBudget budget =
       rules.end == End::Client ? SendBudget::OfClient(settings.MTPS) : SendBudget::OfServer(settings.MTPS);
-  budget.allowance = rules.allowanceBytes;
+  if (rules.allowance) budget.allowance = (*rules.allowance)();
   sender.SendDue(now, rtoMs, budget, sinks.send);
 }
 

@@ -22,8 +22,9 @@ struct ChannelRules {
   End end;
   /// Milliseconds between resends under `RTOMode::Fixed`.
   int fixedRtoMs;
-  /// What the peer may be sent in all, as `SendBudget::allowance`.
-  std::int64_t allowanceBytes = std::numeric_limits<std::int64_t>::max();
+  /// What the peer may be sent in all, as `SendBudget::allowance`, asked once the feedback has been applied; no limit
+  /// without it.
+  std::optional<FunctionRef<std::int64_t()>> allowance = std::nullopt;
 };
 
 /// What a send pass does with what it makes, all on the thread of the pass.

@@ -19,8 +19,6 @@ constexpr std::size_t kMaxFramesBeforeAnother = 100;
 constexpr std::size_t kSmallFrameChunks = 5;
 /// Twice what a whole frame can earn. More is a flood, and a chunk whose acknowledgement is dropped is sent again.
 constexpr std::size_t kMaxMail = 2 * kMaxChunksPerFrame;
-/// Beyond this many doublings the wait has long reached its ceiling.
-constexpr std::uint8_t kMaxQuietSends = 16;
 
 /// The chunk that a piece of feedback names; a request for a whole frame names its first. Empty when it is cut short.
 std::optional<Share::AckQueue> ChunkOf(std::uint8_t cmd, ByteView payload) {
@@ -132,8 +130,9 @@ bool ReliableSender::HasSent(std::uint32_t frame) const {
 }
 
 void ReliableSender::Acknowledge(std::vector<Frame>::iterator frame, std::size_t index, ProgressSink progress) {
-  AddInFlight(-std::ssize(frame->chunks[index].buffer));
-  ++acknowledgements_;
+  const std::int64_t bytes = std::ssize(frame->chunks[index].buffer);
+  AddInFlight(-bytes);
+  acknowledgedBytes_.store(acknowledgedBytes_.load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed);
   frame->chunks[index].buffer = Bytes();
   const int total = static_cast<int>(frame->chunks.size());
   const int left = --frame->unacknowledged;
@@ -154,7 +153,7 @@ void ReliableSender::SendDue(TimePoint now, double rtoMs, SendBudget budget, Sen
   const Duration rto = std::chrono::duration_cast<Duration>(std::chrono::duration<double, std::milli>(rtoMs));
   TimePoint earliest = TimePoint::max();
   for (Frame& frame : frames_) {
-    for (StoredChunk& chunk : std::span(frame.chunks).subspan(frame.firstUnacknowledged)) {
+    for (Share::RTBuffer& chunk : std::span(frame.chunks).subspan(frame.firstUnacknowledged)) {
       if (chunk.buffer.empty()) continue;
       if (now >= chunk.time) {
         const std::int64_t bytes = std::ssize(chunk.buffer);
@@ -168,7 +167,8 @@ void ReliableSender::SendDue(TimePoint now, double rtoMs, SendBudget budget, Sen
           return;
         }
         budget.allowance -= bytes;
-        NoteSent(frame, chunk, now, rto);
+        chunk.time = now + rto;
+        NoteSent(frame);
         send(chunk.buffer);
         if (budget.bytes < 0) return;
       }
@@ -178,16 +178,7 @@ void ReliableSender::SendDue(TimePoint now, double rtoMs, SendBudget budget, Sen
   nextDue_ = earliest;
 }
 
-void ReliableSender::NoteSent(const Frame& frame, StoredChunk& chunk, TimePoint now, Duration rto) {
-  if (chunk.sentAtAcknowledgement != acknowledgements_) {
-    chunk.sentAtAcknowledgement = acknowledgements_;
-    chunk.quietSends = 0;
-  }
-  const Duration ceiling = std::max(rto, std::chrono::duration_cast<Duration>(kMaxResendWait));
-  Duration wait = rto;
-  for (int i = 0; i < chunk.quietSends && wait < ceiling; ++i) wait *= 2;
-  chunk.time = now + std::min(wait, ceiling);
-  if (chunk.quietSends < kMaxQuietSends) ++chunk.quietSends;
+void ReliableSender::NoteSent(const Frame& frame) {
   if (!HasSent(frame.number)) {
     sentFrames_.store(frame.number + 1, std::memory_order_release);
     hasSent_.store(true, std::memory_order_release);

@@ -33,9 +33,6 @@ struct SendBudget {
 class ReliableSender {
  public:
   static constexpr int kMaxRecordsPerFrame = 1000;
-  /// The longest wait between resends that the back-off makes, unless `rtoMs` is longer.
-  static constexpr Duration kMaxResendWait = std::chrono::seconds(2);
-
   /// Finishes a packet: see `SealPacket`.
   using Seal = FunctionRef<Bytes(Bytes packet)>;
   using Send = FunctionRef<void(ByteView packet)>;
@@ -52,8 +49,7 @@ class ReliableSender {
   void TakeFeedback(std::uint8_t cmd, ByteView payload);
   void ApplyFeedback(ProgressSink progress);
 
-  /// Sends the chunks that are due, oldest first. Each is due again after `rtoMs`, twice that if it goes again before
-  /// any acknowledgement has come, and so on up to `kMaxResendWait`; an acknowledgement of any chunk starts that over.
+  /// Sends the chunks that are due, oldest first. Each is due again `rtoMs` after it went.
   void SendDue(TimePoint now, double rtoMs, SendBudget budget, Send send);
 
   /// Forgets every frame and starts again from number 0. It takes effect with the next step of a pass.
@@ -73,20 +69,16 @@ class ReliableSender {
   [[nodiscard]] std::int64_t BytesInFlight() const {
     return resetWanted_ ? 0 : bytesInFlight_.load(std::memory_order_relaxed);
   }
+  /// The bytes of every chunk that has been acknowledged since the sender was made, each counted once; it wraps. From
+  /// any thread.
+  [[nodiscard]] std::int64_t AcknowledgedBytes() const { return acknowledgedBytes_.load(std::memory_order_relaxed); }
 
  private:
-  struct StoredChunk : Share::RTBuffer {
-    using RTBuffer::RTBuffer;
-    /// The sender's count of acknowledgements when the chunk last went out, and how often it went out since then.
-    std::uint32_t sentAtAcknowledgement = 0;
-    std::uint8_t quietSends = 0;
-  };
-
   struct Frame {
     std::uint32_t number = 0;
     int unacknowledged = 0;
     std::size_t firstUnacknowledged = 0;
-    std::vector<StoredChunk> chunks;  // An acknowledged chunk keeps its place, with an empty buffer.
+    std::vector<Share::RTBuffer> chunks;  // An acknowledged chunk keeps its place, with an empty buffer.
   };
 
   struct Feedback {
@@ -101,16 +93,16 @@ class ReliableSender {
   void Acknowledge(std::vector<Frame>::iterator frame, std::size_t index, ProgressSink progress);
   void MakeDue(Share::RTBuffer& chunk);
   void AddInFlight(std::int64_t bytes);
-  /// Notes that `chunk` of `frame` goes out at `now`, and makes it due again.
-  void NoteSent(const Frame& frame, StoredChunk& chunk, TimePoint now, Duration rto);
+  /// Notes that a chunk of `frame` goes out.
+  void NoteSent(const Frame& frame);
 
   std::vector<Frame> frames_;  // In the order of their numbers.
   std::uint32_t nextFrame_ = 0;
   std::size_t lastFrameChunks_ = 0;
   TimePoint nextDue_ = TimePoint::max();
-  std::atomic<std::int64_t> bytesInFlight_ = 0;  // Written by the pass only.
+  std::atomic<std::int64_t> bytesInFlight_ = 0;      // Written by the pass only.
+  std::atomic<std::int64_t> acknowledgedBytes_ = 0;  // Written by the pass only.
   std::vector<Feedback> applying_;
-  std::uint32_t acknowledgements_ = 0;  // Wraps.
 
   /// Whether a chunk of `frame` has gone out, as far as the frame numbers in flight tell. From any thread.
   [[nodiscard]] bool HasSent(std::uint32_t frame) const;

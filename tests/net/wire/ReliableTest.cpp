@@ -124,7 +124,7 @@ TEST_F(Sender, ResendsOnTimeOutAndOnRequestUntilAcknowledged) {
   EXPECT_TRUE(sender.IsIdle());
 }
 
-TEST_F(Sender, ResendsBackOffToACeilingUntilAnyChunkIsAcknowledged) {
+TEST_F(Sender, ResendsEveryRtoHoweverLongNothingIsAcknowledged) {
   Add(Bytes(1));
   Add(Bytes(1));
   // The times, in milliseconds, of the passes that send something, each made when the sender is next due.
@@ -136,9 +136,9 @@ TEST_F(Sender, ResendsBackOffToACeilingUntilAnyChunkIsAcknowledged) {
     }
     return times;
   };
-  EXPECT_THAT(sendTimes(9), ElementsAre(0, 50, 150, 350, 750, 1550, 3150, 5150, 7150));
+  EXPECT_THAT(sendTimes(6), ElementsAre(0, 50, 100, 150, 200, 250));
   Acknowledge(1, 0);
-  EXPECT_THAT(sendTimes(3), ElementsAre(9150, 9200, 9300));
+  EXPECT_THAT(sendTimes(2), ElementsAre(300, 350));
 }
 
 TEST_F(Sender, OnlyAnAcknowledgementOfWhatWentOutCounts) {
@@ -278,13 +278,39 @@ TEST_F(SendPass, SendsByItsOwnClockAndNotWhileBacklogged) {
   EXPECT_EQ(Pass().size(), 3u) << "50 ms after they went";
 
   settings.RTOMode = Share::RTOMode::Fixed;
-  clock.Advance(100ms);
-  EXPECT_EQ(Pass().size(), 3u) << "twice as long, for nothing was acknowledged";
+  clock.Advance(50ms);
+  EXPECT_EQ(Pass().size(), 3u) << "as often, though nothing was acknowledged";
   EXPECT_EQ(rtoMs, 20);
-  clock.Advance(79ms);
+  clock.Advance(19ms);
   EXPECT_THAT(Pass(), IsEmpty());
   clock.Advance(1ms);
-  EXPECT_EQ(Pass().size(), 3u) << "four times 20 ms";
+  EXPECT_EQ(Pass().size(), 3u) << "the fixed 20 ms";
+}
+
+// A client sends each chunk again every `RTO` under `RTOMode::Fixed`, and every measured round trip plus 100 ms
+// otherwise, for as long as it is not acknowledged.
+TEST_F(SendPass, AClientResendsAtItsTimeOutInEitherMode) {
+  struct Case {
+    Share::RTOMode mode;
+    std::int64_t everyMs;  // The fixed 20 ms, or the 140 ms that a round trip of 40 ms gives.
+  };
+  for (const auto& [mode, everyMs] : {Case{Share::RTOMode::Fixed, 20}, Case{Share::RTOMode::Variable, 140}}) {
+    SCOPED_TRACE(everyMs);
+    settings.RTOMode = mode;
+    rtoMs = 140;
+    sender.Reset();
+    models.Enqueue(RawModel(40, Bytes(10)));
+    const TimePoint start = clock.Now();
+    std::vector<std::int64_t> sent;
+    for (int ms = 0; ms <= 300; ++ms, clock.Advance(1ms)) {
+      if (!Pass(End::Client).empty()) {
+        sent.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(clock.Now() - start).count());
+      }
+    }
+    std::vector<std::int64_t> expected;
+    for (std::int64_t at = 0; at <= 300; at += everyMs) expected.push_back(at);
+    EXPECT_EQ(sent, expected);
+  }
 }
 
 class Receiver : public testing::Test {

@@ -1,0 +1,169 @@
+#include <map>
+
+#include "TestServer.h"
+
+namespace Net::Server {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using Testing::IntegerAt;
+using Testing::PacketOf;
+
+constexpr std::uint8_t kReply = 40;
+
+/// Notes, on the server's clock, when each reliable chunk is handed on to be sent, and counts the bytes that go to each
+/// port of 127.0.0.1. A muted one sends nothing.
+class Watched : public Stepped<> {
+ public:
+  ~Watched() override { Close(); }
+
+  bool isMuted = false;
+
+  [[nodiscard]] std::int64_t SentTo(const WirePeer& peer) const {
+    const std::lock_guard lock(mutex_);
+    const auto found = sent_.find(peer.socket.LocalEndPoint().port);
+    return found == sent_.end() ? 0 : found->second;
+  }
+
+  /// Each chunk as "frame.index@ms".
+  [[nodiscard]] std::vector<std::string> Chunks() const {
+    const std::lock_guard lock(mutex_);
+    return chunks_;
+  }
+
+ private:
+  void SendByteData(NetPlayer& client, Bytes buffer, bool reliable) override {
+    if (reliable && buffer.size() >= 28 && buffer[7] == NetCmd::ReliableTransport) {
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(clock->Now().time_since_epoch()).count();
+      const std::lock_guard lock(mutex_);
+      chunks_.push_back(
+          fmt::format("{}.{}@{}", IntegerAt<std::uint32_t>(buffer, 24), IntegerAt<std::uint16_t>(buffer, 12), ms));
+    }
+    Stepped<>::SendByteData(client, std::move(buffer), reliable);
+  }
+  void WritePackets(std::span<SendDataBuffer> packets) override {
+    for (const SendDataBuffer& packet : packets) {
+      if (const auto point = packet.client->RemotePoint.Get()) Count(*point, packet.buffer.size());
+    }
+    if (!isMuted) Stepped<>::WritePackets(packets);
+  }
+  void SendUnqueued(const Os::EndPoint& remotePoint, ByteView datagram) override {
+    Count(remotePoint, datagram.size());
+    if (!isMuted) Stepped<>::SendUnqueued(remotePoint, datagram);
+  }
+  void Count(const Os::EndPoint& point, std::size_t bytes) {
+    const std::lock_guard lock(mutex_);
+    sent_[point.port] += static_cast<std::int64_t>(bytes);
+  }
+
+  mutable std::mutex mutex_;
+  std::map<std::uint16_t, std::int64_t> sent_;
+  std::vector<std::string> chunks_;
+};
+
+class Window : public ServerTest<Watched> {
+ protected:
+  Window() { server.clock = &clock; }
+
+  /// Serves every player once, on the server's clock.
+  void Serve() {
+    for (const auto& player : server.AllClients.Values()) server.SendDirect(*player);
+  }
+};
+
+// On the server's clock held still, so that nothing can be a resend on a time-out: what a client that follows the
+// protocol asks before its login is answered at once, and a reply longer than a chunk goes on as it acknowledges.
+TEST_F(Window, ARequestBeforeLoginIsAnsweredAtOnceAndALongReliableReplyFlowsAsItIsAcknowledged) {
+  struct Reply {
+    int bytes;
+    bool isReliable;
+  };
+  const std::vector<Reply> replies = {{100, false}, {1000, false}, {1300, false}, {100, true},
+                                      {1000, true}, {1300, true},  {20'000, true}};
+  server.admits = [&](NetPlayer& client, const RPCModel& model) {
+    const Reply& reply = replies.at(IntegerAt<std::int32_t>(model.Payload(), 0));
+    if (reply.isReliable) {
+      server.SendRT(client, kReply, Bytes(reply.bytes, 7));
+    } else {
+      server.Send(client, kReply, Bytes(reply.bytes, 7));
+    }
+    return false;
+  };
+  Start();
+  for (std::size_t i = 0; i < replies.size(); ++i) {
+    SCOPED_TRACE(fmt::format("{} bytes {}", replies[i].bytes, replies[i].isReliable ? "reliable" : "plain"));
+    WirePeer& peer = peers.emplace_back(server.Port);
+    peer.Send(RecordOf(NetCmd::Connect));
+    ASSERT_TRUE(peer.Await(NetCmd::Connect));
+    peer.Send(RecordOf(12, Pack(static_cast<std::int32_t>(i), Bytes(16))));  // A query of 20 bytes.
+    const auto reply = peer.Await(kReply);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->payload, Bytes(replies[i].bytes, 7));
+  }
+}
+
+TEST_F(Window, APeerThatAcknowledgesIsResentToEveryRtoAndAtOnceWhenItComesBackFromASilence) {
+  WirePeer& peer = Join();
+  const auto player = PlayerOf(peer);
+  peer.answersChunks = false;
+  server.SendRT(*player, kReply, Bytes(10));
+  ASSERT_TRUE(WaitUntil([&] { return server.Chunks().size() == 2; }));
+  const auto stepTo = [&](int ms) {
+    const auto start = std::chrono::duration_cast<std::chrono::milliseconds>(clock.Now().time_since_epoch()).count();
+    for (auto at = start; at < ms; ++at) {
+      clock.Advance(1ms);
+      server.SendDirect(*player);
+    }
+  };
+  stepTo(250);
+  EXPECT_THAT(server.Chunks(), ElementsAre("0.0@0", "1.0@0", "1.0@50", "1.0@100", "1.0@150", "1.0@200", "1.0@250"));
+
+  // Three seconds in which the peer is not heard, with a frame of 41 chunks to go as well: what goes out is no longer
+  // paid for by what comes back.
+  server.SendRT(*player, kReply, Bytes(40 * 1300));
+  stepTo(3'255);
+  const std::size_t sent = server.Chunks().size();
+  EXPECT_LT(sent, 7 + 41);
+  peer.Send(RecordOf(NetCmd::SendHeartbeat));
+  EXPECT_TRUE(WaitUntil([&] { return server.Chunks().size() > sent; }));
+  EXPECT_THAT(server.Chunks().at(sent), testing::EndsWith("@3255")) << "at once, not at a later time-out";
+}
+
+// It logs in from an address that never reads, guesses the acknowledgement of its identity, which is the first chunk
+// of the first frame, and then only keeps itself from being removed as silent, while a long frame is in flight to it.
+TEST_F(Window, AForgerThatGuessesAnAcknowledgementGetsLittleMoreThanItSendsAndIsThenRemoved) {
+  server.isMuted = true;
+  Start();
+  WirePeer& forger = peers.emplace_back(server.Port);
+  std::int64_t received = 0;
+  const auto from = [&](const Bytes& body) {
+    const Bytes packet = PacketOf(body);
+    received += static_cast<std::int64_t>(packet.size());
+    forger.SendBytes(packet);
+  };
+  from(RecordOf(NetCmd::Connect));
+  from(RecordOf(12, Bytes(60)));
+  ASSERT_TRUE(WaitUntil([&] { return !server.Chunks().empty(); }));
+  const auto player = PlayerOf(forger);
+  from(RecordOf(NetCmd::ReliableCallback, Pack(std::uint32_t{0}, std::uint16_t{0})));
+  ASSERT_TRUE(WaitUntil([&] { return player->HasAnswered(); }));
+  server.SendRT(*player, kReply, Bytes(1 << 20));
+
+  // Thirty seconds in steps of 50 ms, with a heartbeat pass and a heartbeat from the forger every two seconds.
+  for (int step = 1; step <= 600; ++step) {
+    clock.Advance(50ms);
+    if (step % 40 == 0) {
+      from(RecordOf(NetCmd::SendHeartbeat));
+      server.HeartPass();
+    }
+    Serve();
+  }
+  ASSERT_TRUE(WaitUntil([&] { return player->sendDataBeProcessed.lock()->Count() == 0; }));
+  EXPECT_LE(server.SentTo(forger), 100 * received);
+  EXPECT_TRUE(player->IsRemoved());
+  EXPECT_TRUE(log.Has(fmt::format("[{}]可靠数据长时间未被确认, 强制下线!", player->UserID)));
+}
+
+}  // namespace
+}  // namespace Net::Server
