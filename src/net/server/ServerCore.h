@@ -140,23 +140,28 @@ class ServerCore : public ServerSettings,
 
   /// True when a limit is reached; the end point has then been told.
   bool TurnAway(const Os::EndPoint& remotePoint);
-  /// Whether the address of `remotePoint` has `MaxWaitingPerAddress` clients waiting to log in; that is logged.
-  bool IsCrowded(const Os::EndPoint& remotePoint);
+  /// Whether the address of `remotePoint` has `MaxWaitingPerAddress` clients waiting to log in while the line is more
+  /// than half full; that is logged. With `mayMakeRoom` its oldest place that has sent nothing but connect frames is
+  /// given up first, if it has one, and the address is not crowded.
+  bool IsCrowded(const Os::EndPoint& remotePoint, bool mayMakeRoom = false);
+  bool MakeRoomAt(const Os::IpAddress& address, int waiting);
   virtual void OnExceededNumber(const Os::EndPoint& remotePoint);
   virtual void OnBlockConnection(const Os::EndPoint& remotePoint);
 
   /// Sends a datagram at once, past the queues.
   virtual void SendUnqueued(const Os::EndPoint& remotePoint, ByteView datagram);
 
-  /// A player with its id, its deadline and its workers, which no other thread knows of yet.
-  [[nodiscard]] PlayerPtr NewClient();
+  /// A player with its id, its deadline and its workers, which no other thread knows of yet. It may give way to a
+  /// newcomer of its address while it has sent nothing but connect frames, of which `first` is to be the first.
+  [[nodiscard]] PlayerPtr NewClient(ByteView first = {});
 
   /// Announces and lists `player`. Null when the connection hook removed it or threw.
   PlayerPtr InitClient(const Os::EndPoint& remotePoint, PlayerPtr player);
 
   /// Whether the player's receive worker is so far behind that it should be given nothing more.
   [[nodiscard]] static bool IsBacklogged(const NetPlayer& client);
-  static void QueueReceived(PlayerPtr client, ByteView bytes, bool tcp_udp);
+  void QueueReceived(PlayerPtr client, ByteView bytes, bool tcp_udp);
+  [[nodiscard]] bool IsConnectFrame(ByteView datagram) const;
 
   // Reading what was received: ServerDispatch.cpp.
 

@@ -186,19 +186,41 @@ TEST_P(EveryPairing, TheLimitsTurnDatagramClientsAway) {
 
 TEST_P(EveryPairing, OneAddressCannotFillTheLineAndAClientThatIsTurnedAwaySaysSo) {
   Join("Ann");
-  server->MaxWaitingPerAddress = 1;
-  Testing::WirePeer stranger(server->Port, GetParam().isStream ? Os::SocketKind::Tcp : Os::SocketKind::Udp,
-                             GetParam().headBytes);
-  ASSERT_TRUE(stranger.Sync());
+  // An address is held to its share while more than half the line waits.
+  server->MaxWaitingPerAddress = 2;
+  server->LineUp = 3;
+  const auto kind = GetParam().isStream ? Os::SocketKind::Tcp : Os::SocketKind::Udp;
+  Testing::WirePeer stranger(server->Port, kind, GetParam().headBytes), other(server->Port, kind, GetParam().headBytes);
+  ASSERT_TRUE(stranger.Sync() && other.Sync());
   Guest& bob = AddGuest();
   bob.client->OnExceededNumberHandle.Add([&] { bob.heard.Note("queue"); });
   bob.client->OnConnectFailedHandle.Add([&] { bob.heard.Note("no answer"); });
   EXPECT_FALSE(bob.Connect(server->Port));
   EXPECT_THAT(bob.heard.Take(2), ElementsAre("queue", "no answer"));
-  EXPECT_EQ(server->UnClientNumber(), 1);
+  EXPECT_EQ(server->UnClientNumber(), 2);
 
   server->RemoveClient(*(*server)[stranger.socket.LocalEndPoint()]);
   EXPECT_TRUE(bob.Connect(server->Port));
+}
+
+TEST_P(EveryPairing, ACrowdOfOneAddressThatConnectsAtOnceGetsIn) {
+  // A room behind one router, or clients coming back to a restarted server: more than `MaxWaitingPerAddress`.
+  constexpr int kCrowd = 100;
+  const auto answers = std::make_shared<Testing::Journal>();
+  std::vector<Guest*> crowd;
+  for (int i = 0; i < kCrowd; ++i) crowd.push_back(&AddGuest());
+  for (Guest* guest : crowd) {
+    guest->client->Connect("127.0.0.1", server->Port,
+                           [answers](bool connected) { answers->Note(connected ? "in" : "out"); });
+  }
+  const auto heard = answers->Take(kCrowd);
+  EXPECT_EQ(std::ranges::count(heard, "in"), kCrowd);
+
+  for (std::size_t i = 0; i < crowd.size(); ++i) crowd[i]->client->SendRT("Login", fmt::format("p{}", i), "sesame");
+  EXPECT_TRUE(WaitUntil([&] {
+    return std::ranges::all_of(crowd, [&](Guest* guest) { return guest->client->Identify.Get().starts_with("p"); });
+  }));
+  EXPECT_EQ(server->OnlinePlayers(), kCrowd);
 }
 
 TEST_P(EveryPairing, AClientFindsItsWayBackToARestartedServer) {
