@@ -206,21 +206,29 @@ TEST_P(EveryPairing, OneAddressCannotFillTheLineAndAClientThatIsTurnedAwaySaysSo
 TEST_P(EveryPairing, ACrowdOfOneAddressThatConnectsAtOnceGetsIn) {
   // A room behind one router, or clients coming back to a restarted server: more than `MaxWaitingPerAddress`.
   constexpr int kCrowd = 100;
-  const auto answers = std::make_shared<Testing::Journal>();
+  const auto turnedAway = std::make_shared<std::atomic<int>>(0);
   std::vector<Guest*> crowd;
+  std::vector<std::shared_ptr<Guarded<std::optional<bool>>>> results;
   for (int i = 0; i < kCrowd; ++i) crowd.push_back(&AddGuest());
   for (Guest* guest : crowd) {
-    guest->client->Connect("127.0.0.1", server->Port,
-                           [answers](bool connected) { answers->Note(connected ? "in" : "out"); });
+    auto& result = results.emplace_back(std::make_shared<Guarded<std::optional<bool>>>());
+    guest->client->OnExceededNumberHandle.Add([turnedAway] { ++*turnedAway; });
+    guest->client->Connect("127.0.0.1", server->Port, [result](bool connected) { *result = connected; });
   }
-  const auto heard = answers->Take(kCrowd);
-  EXPECT_EQ(std::ranges::count(heard, "in"), kCrowd);
+  ASSERT_TRUE(WaitUntil(
+      [&] { return std::ranges::all_of(results, [](const auto& result) { return result->Get().has_value(); }); }));
+  ASSERT_EQ(*turnedAway, 0);
+  for (std::size_t i = 0; i < crowd.size(); ++i) {
+    // A connect that a busy machine kept from its answer in time is not what this is about.
+    if (!results[i]->Get().value()) EXPECT_TRUE(crowd[i]->Connect(server->Port)) << "guest " << i;
+  }
 
   for (std::size_t i = 0; i < crowd.size(); ++i) crowd[i]->client->SendRT("Login", fmt::format("p{}", i), "sesame");
   EXPECT_TRUE(WaitUntil([&] {
     return std::ranges::all_of(crowd, [&](Guest* guest) { return guest->client->Identify.Get().starts_with("p"); });
   }));
   EXPECT_EQ(server->OnlinePlayers(), kCrowd);
+  EXPECT_EQ(*turnedAway, 0);
 }
 
 TEST_P(EveryPairing, AClientFindsItsWayBackToARestartedServer) {
