@@ -262,6 +262,7 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   std::atomic<Standing> standing_ = Standing::New;
   Os::EndPoint listedPoint_;
   std::string listedId_;
+  std::atomic<bool> isQuiet_ = false;  // A datagram client that has sent nothing but connect frames.
 
   // The send pass's.
   std::mutex sendMutex_;

@@ -52,7 +52,7 @@ void RawTransport::ReceiveProcessed(const Os::EndPoint& remotePoint, ByteView bu
   PlayerPtr client = GetRoster().allClients.Find(remotePoint);
   if (!client) {
     if (TurnAway(remotePoint)) return;
-    client = NewClient();
+    client = NewClient(buffer.subspan(Wire::kRawHeaderBytes));
     static_cast<RawPlayer&>(*client).SetReplyHeader(buffer);
     client = InitClient(remotePoint, client);
   }

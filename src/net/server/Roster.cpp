@@ -16,6 +16,7 @@ bool Roster::LogIn(NetPlayer& player) {
   const std::lock_guard lock(mutex_);
   if (!isOpen_ || player.IsRemoved() || player.standing_ == Standing::Online) return false;
   Move(player, Standing::Online);
+  player.isQuiet_ = false;
   player.Login = true;
   player.listedId_ = player.playerID;
   players.TryAdd(player.listedId_, player.shared_from_this());
@@ -44,7 +45,27 @@ bool Roster::Remove(NetPlayer& player) {
 int Roster::WaitingAt(const Os::IpAddress& address) {
   const std::lock_guard lock(mutex_);
   const auto found = waitingAt_.find(address.value);
-  return found != waitingAt_.end() ? found->second : 0;
+  return found != waitingAt_.end() ? found->second.waiting : 0;
+}
+
+std::shared_ptr<NetPlayer> Roster::OldestQuietAt(const Os::IpAddress& address) {
+  const std::lock_guard lock(mutex_);
+  const auto found = waitingAt_.find(address.value);
+  if (found == waitingAt_.end()) return nullptr;
+  auto& quiet = found->second.quiet;
+  while (!quiet.empty()) {
+    // The game may have changed a user id since the admission.
+    auto player = quiet.begin()->second.lock();
+    if (player && player->standing_ == Standing::Waiting && player->isQuiet_) return player;
+    quiet.erase(quiet.begin());
+  }
+  return nullptr;
+}
+
+void Roster::Spoke(NetPlayer& player) {
+  const std::lock_guard lock(mutex_);
+  player.isQuiet_ = false;
+  if (player.standing_ == Standing::Waiting) Unquiet(player);
 }
 
 std::vector<std::shared_ptr<NetPlayer>> Roster::Close() {
@@ -71,8 +92,16 @@ void Roster::Move(NetPlayer& player, Standing standing) {
   const int waiting = (standing == Standing::Waiting) - (before == Standing::Waiting);
   waitingCount_ += waiting;
   if (waiting == 0) return;
-  const auto [at, isNew] = waitingAt_.try_emplace(player.listedPoint_.address.value, 0);
-  if ((at->second += waiting) <= 0) waitingAt_.erase(at);
+  const auto [at, isNew] = waitingAt_.try_emplace(player.listedPoint_.address.value);
+  Address& address = at->second;
+  if (waiting > 0 && player.isQuiet_) address.quiet.emplace(player.UserID, player.weak_from_this());
+  if (waiting < 0) address.quiet.erase(player.UserID);
+  if ((address.waiting += waiting) <= 0) waitingAt_.erase(at);
+}
+
+void Roster::Unquiet(NetPlayer& player) {
+  const auto at = waitingAt_.find(player.listedPoint_.address.value);
+  if (at != waitingAt_.end()) at->second.quiet.erase(player.UserID);
 }
 
 void Roster::Unlist(NetPlayer& player) {

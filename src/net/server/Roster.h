@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,6 +29,11 @@ class Roster {
   [[nodiscard]] int WaitingCount() const { return waitingCount_; }
   /// Those that wait to log in from `address`, on any of its ports.
   [[nodiscard]] int WaitingAt(const Os::IpAddress& address);
+  /// The one of `address` that has waited longest and sent nothing but connect frames, if any: it may give its place
+  /// to a newcomer of that address, since nothing of its own is lost when it comes back.
+  [[nodiscard]] std::shared_ptr<NetPlayer> OldestQuietAt(const Os::IpAddress& address);
+  /// The player has sent something else, and from now on keeps its place.
+  void Spoke(NetPlayer& player);
 
   /// Lists a new player under the end point that it is known by.
   bool Admit(NetPlayer& player, const Os::EndPoint& key);
@@ -44,12 +50,17 @@ class Roster {
  private:
   void Move(NetPlayer& player, Standing standing);
   void Unlist(NetPlayer& player);
+  void Unquiet(NetPlayer& player);
 
   std::mutex mutex_;
   bool isOpen_ = true;
   std::atomic<int> onlineCount_ = 0;
   std::atomic<int> waitingCount_ = 0;
-  std::unordered_map<std::uint32_t, int> waitingAt_;  // By address; one leaves with its last client.
+  struct Address {
+    int waiting = 0;
+    std::map<int, std::weak_ptr<NetPlayer>> quiet;  // By user id, which grows with the time of admission.
+  };
+  std::unordered_map<std::uint32_t, Address> waitingAt_;  // One leaves with its last client.
 };
 
 }  // namespace Net::Server

@@ -86,7 +86,7 @@ void ServerCore::ReceiveProcessed(const Os::EndPoint& remotePoint, ByteView buff
   if (!client) {
     const bool isListed = IsWhiteList(remotePoint);
     if (!isListed && TurnAway(remotePoint)) return;
-    client = InitClient(remotePoint, NewClient());
+    client = InitClient(remotePoint, NewClient(isListed ? ByteView() : buffer));
     if (client && isListed) RaiseInitServer(*client);
   }
   if (client && !IsBacklogged(*client)) QueueReceived(std::move(client), buffer, tcp_udp);
@@ -96,7 +96,7 @@ bool ServerCore::TurnAway(const Os::EndPoint& remotePoint) {
   if (UnClientNumber() >= LineUp) {
     ++exceededNumber;
     OnExceededNumber(remotePoint);
-  } else if (IsCrowded(remotePoint)) {
+  } else if (IsCrowded(remotePoint, /*mayMakeRoom=*/OnlinePlayers() < OnlineLimit)) {
     SendUnqueued(remotePoint, Wire::FixedFrame(NetCmd::ExceededNumber, CRCCode));
   } else if (OnlinePlayers() >= OnlineLimit) {
     ++blockConnection;
@@ -112,12 +112,25 @@ void ServerCore::OnExceededNumber(const Os::EndPoint& remotePoint) {
   SendUnqueued(remotePoint, Wire::FixedFrame(NetCmd::ExceededNumber, CRCCode));
 }
 
-bool ServerCore::IsCrowded(const Os::EndPoint& remotePoint) {
+bool ServerCore::IsCrowded(const Os::EndPoint& remotePoint, bool mayMakeRoom) {
+  // While half the line is free, a crowd of one address keeps nobody out.
+  if (2 * std::int64_t{UnClientNumber()} <= LineUp) return false;
   const int waiting = roster_.WaitingAt(remotePoint.address);
   if (waiting < MaxWaitingPerAddress) return false;
+  if (mayMakeRoom && MakeRoomAt(remotePoint.address, waiting)) return false;
   ++exceededNumber;
   NDebug::Log(fmt::format("{0}等待登录的客户端已有{1}个, 阻止连接次数: {2}", remotePoint.address.ToString(), waiting,
                           exceededNumber.load()));
+  return true;
+}
+
+bool ServerCore::MakeRoomAt(const Os::IpAddress& address, int waiting) {
+  // Such a place may be forged in the address's name, and a client that is let go comes back with its next datagram.
+  const PlayerPtr quiet = roster_.OldestQuietAt(address);
+  if (!quiet) return false;
+  NDebug::Log(fmt::format("{0}等待登录的客户端已有{1}个, 让出只发过连接的客户端:{2}", address.ToString(), waiting,
+                          quiet->listedPoint_.ToString()));
+  RemoveClient(*quiet);
   return true;
 }
 
@@ -130,10 +143,11 @@ void ServerCore::SendUnqueued(const Os::EndPoint& remotePoint, ByteView datagram
   if (const auto socket = Server.Get()) socket->SendTo(datagram, remotePoint);
 }
 
-ServerCore::PlayerPtr ServerCore::NewClient() {
+ServerCore::PlayerPtr ServerCore::NewClient(ByteView first) {
   exceededNumber = 0;
   blockConnection = 0;
   PlayerPtr player = MakePlayer();
+  player->isQuiet_ = IsConnectFrame(first);
   player->UserID = UserIDNumber++;
   player->playerID = std::to_string(player->UserID);
   player->LastTime = clock->Now() + kLoginTime;
@@ -157,6 +171,11 @@ ServerCore::PlayerPtr ServerCore::InitClient(const Os::EndPoint& remotePoint, Pl
   return nullptr;
 }
 
+bool ServerCore::IsConnectFrame(ByteView datagram) const {
+  return datagram.size() == frame + Wire::kRecordHeadBytes &&
+         std::ranges::equal(datagram, Wire::FixedFrame(NetCmd::Connect, CRCCode, frame));
+}
+
 bool ServerCore::IsBacklogged(const NetPlayer& client) {
   const auto queue = client.revdDataBeProcessed.lock();
   return queue && queue->WaitingBytes() >= kMaxBacklogBytes;
@@ -165,6 +184,7 @@ bool ServerCore::IsBacklogged(const NetPlayer& client) {
 void ServerCore::QueueReceived(PlayerPtr client, ByteView bytes, bool tcp_udp) {
   const auto queue = client->revdDataBeProcessed.lock();
   if (!queue) return;
+  if (client->isQuiet_.load(std::memory_order_relaxed) && !IsConnectFrame(bytes)) roster_.Spoke(*client);
   client->NoteHeard(bytes.size());
   const int count = static_cast<int>(bytes.size());
   Share::Segment segment = Share::BufferPool::Take(count);

@@ -140,16 +140,20 @@ class ServerCore : public ServerSettings,
 
   /// True when a limit is reached; the end point has then been told.
   bool TurnAway(const Os::EndPoint& remotePoint);
-  /// Whether the address of `remotePoint` has `MaxWaitingPerAddress` clients waiting to log in; that is logged.
-  bool IsCrowded(const Os::EndPoint& remotePoint);
+  /// Whether the address of `remotePoint` has `MaxWaitingPerAddress` clients waiting to log in while the line is more
+  /// than half full; that is logged. With `mayMakeRoom` its oldest place that has sent nothing but connect frames is
+  /// given up first, if it has one, and the address is not crowded.
+  bool IsCrowded(const Os::EndPoint& remotePoint, bool mayMakeRoom = false);
+  bool MakeRoomAt(const Os::IpAddress& address, int waiting);
   virtual void OnExceededNumber(const Os::EndPoint& remotePoint);
   virtual void OnBlockConnection(const Os::EndPoint& remotePoint);
 
   /// Sends a datagram at once, past the queues.
   virtual void SendUnqueued(const Os::EndPoint& remotePoint, ByteView datagram);
 
-  /// A player with its id, its deadline and its workers, which no other thread knows of yet.
-  [[nodiscard]] PlayerPtr NewClient();
+  /// A player with its id, its deadline and its workers, which no other thread knows of yet. It may give way to a
+  /// newcomer of its address while it has sent nothing but connect frames, of which `first` is to be the first.
+  [[nodiscard]] PlayerPtr NewClient(ByteView first = {});
 
   /// Announces and lists `player`. Null when the connection hook removed it or threw.
   PlayerPtr InitClient(const Os::EndPoint& remotePoint, PlayerPtr player);
@@ -160,6 +164,7 @@ class ServerCore : public ServerSettings,
   /// What reading `bytes` may unpack, as far as can be told before it is read: what the gzipped body of a datagram says
   /// that it holds, or what a stream read that has one may unpack at most, unless the sender may not unpack that much.
   [[nodiscard]] std::size_t UnpackWeightOf(NetPlayer& client, ByteView bytes, bool tcp_udp);
+  [[nodiscard]] bool IsConnectFrame(ByteView datagram) const;
 
   // Reading what was received: ServerDispatch.cpp.
 

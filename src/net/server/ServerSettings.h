@@ -40,9 +40,11 @@ struct ServerSettings : Wire::ChannelSettings {
   std::atomic<int> LineUp = 1000;
   std::atomic<int> OnlineLimit = 2000;
 
-  /// Clients of one address, on any of its ports, that may wait to log in at once: a new end point or connection of an
-  /// address that has as many is turned away with the reply of a full line, on every transport. Room for a crowd behind
-  /// one NAT, while one host cannot fill the line.
+  /// Clients of one address, on any of its ports, that may wait to log in at once while more than half of `LineUp`
+  /// wait: a new end point or connection of an address that has as many is then turned away with the reply of a full
+  /// line, on every transport. A new datagram end point first takes the place of that address's oldest client that has
+  /// sent nothing but connect frames, if it has one, which is let go without a word. So a crowd behind one NAT gets in
+  /// while there is room, places forged in an address's name keep nobody out, and one host cannot fill the line.
   std::atomic<int> MaxWaitingPerAddress = 64;
 
   /// Bytes that a client which has not logged in may have waiting, in incomplete reliable frames, the next one

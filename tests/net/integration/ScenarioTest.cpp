@@ -186,19 +186,49 @@ TEST_P(EveryPairing, TheLimitsTurnDatagramClientsAway) {
 
 TEST_P(EveryPairing, OneAddressCannotFillTheLineAndAClientThatIsTurnedAwaySaysSo) {
   Join("Ann");
-  server->MaxWaitingPerAddress = 1;
-  Testing::WirePeer stranger(server->Port, GetParam().isStream ? Os::SocketKind::Tcp : Os::SocketKind::Udp,
-                             GetParam().headBytes);
-  ASSERT_TRUE(stranger.Sync());
+  // An address is held to its share while more than half the line waits.
+  server->MaxWaitingPerAddress = 2;
+  server->LineUp = 3;
+  const auto kind = GetParam().isStream ? Os::SocketKind::Tcp : Os::SocketKind::Udp;
+  Testing::WirePeer stranger(server->Port, kind, GetParam().headBytes), other(server->Port, kind, GetParam().headBytes);
+  ASSERT_TRUE(stranger.Sync() && other.Sync());
   Guest& bob = AddGuest();
   bob.client->OnExceededNumberHandle.Add([&] { bob.heard.Note("queue"); });
   bob.client->OnConnectFailedHandle.Add([&] { bob.heard.Note("no answer"); });
   EXPECT_FALSE(bob.Connect(server->Port));
   EXPECT_THAT(bob.heard.Take(2), ElementsAre("queue", "no answer"));
-  EXPECT_EQ(server->UnClientNumber(), 1);
+  EXPECT_EQ(server->UnClientNumber(), 2);
 
   server->RemoveClient(*(*server)[stranger.socket.LocalEndPoint()]);
   EXPECT_TRUE(bob.Connect(server->Port));
+}
+
+TEST_P(EveryPairing, ACrowdOfOneAddressThatConnectsAtOnceGetsIn) {
+  // A room behind one router, or clients coming back to a restarted server: more than `MaxWaitingPerAddress`.
+  constexpr int kCrowd = 100;
+  const auto turnedAway = std::make_shared<std::atomic<int>>(0);
+  std::vector<Guest*> crowd;
+  std::vector<std::shared_ptr<Guarded<std::optional<bool>>>> results;
+  for (int i = 0; i < kCrowd; ++i) crowd.push_back(&AddGuest());
+  for (Guest* guest : crowd) {
+    auto& result = results.emplace_back(std::make_shared<Guarded<std::optional<bool>>>());
+    guest->client->OnExceededNumberHandle.Add([turnedAway] { ++*turnedAway; });
+    guest->client->Connect("127.0.0.1", server->Port, [result](bool connected) { *result = connected; });
+  }
+  ASSERT_TRUE(WaitUntil(
+      [&] { return std::ranges::all_of(results, [](const auto& result) { return result->Get().has_value(); }); }));
+  ASSERT_EQ(*turnedAway, 0);
+  for (std::size_t i = 0; i < crowd.size(); ++i) {
+    // A connect that a busy machine kept from its answer in time is not what this is about.
+    if (!results[i]->Get().value()) EXPECT_TRUE(crowd[i]->Connect(server->Port)) << "guest " << i;
+  }
+
+  for (std::size_t i = 0; i < crowd.size(); ++i) crowd[i]->client->SendRT("Login", fmt::format("p{}", i), "sesame");
+  EXPECT_TRUE(WaitUntil([&] {
+    return std::ranges::all_of(crowd, [&](Guest* guest) { return guest->client->Identify.Get().starts_with("p"); });
+  }));
+  EXPECT_EQ(server->OnlinePlayers(), kCrowd);
+  EXPECT_EQ(*turnedAway, 0);
 }
 
 TEST_P(EveryPairing, AClientFindsItsWayBackToARestartedServer) {

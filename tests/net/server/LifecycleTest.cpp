@@ -383,6 +383,7 @@ TEST_F(Crowds, OneAddressHoldsOnlySoManyOfThePlacesInTheLine) {
   const auto other = [](std::uint16_t port) { return Os::EndPoint{{0xC0000202}, port}; };
   const Bytes fullLine{6, 0, 0, 0, 0, 13, 'J', 13, 0, 0, 0, 0};
   const Bytes quiet = RecordOf(NetCmd::RevdHeartbeat);
+  server.LineUp = 100;  // More than half full with those 64.
   Start();
   for (std::uint16_t port = 1; port <= 64; ++port) server.Receive(nat(port), quiet);
   EXPECT_EQ(server.UnClientNumber(), 64);
@@ -403,6 +404,69 @@ TEST_F(Crowds, OneAddressHoldsOnlySoManyOfThePlacesInTheLine) {
   server.Receive(other(2), quiet);
   EXPECT_THAT(server.TakeAnswers(), ElementsAre(std::pair(other(2), fullLine))) << "the line as a whole stays";
   EXPECT_TRUE(log.Has("未知客户端排队爆满,阻止连接次数: 1"));
+}
+
+TEST_F(Crowds, AnAddressIsHeldToItsShareOnlyWhileTheLineIsOverHalfFullAndThenItsQuietPlacesGiveWay) {
+  // Places in the name of 127.0.0.1 on ports where nothing listens; the newcomer is a socket of that address.
+  const auto forged = [](int port) {
+    return Os::EndPoint{Os::IpAddress::Loopback(), static_cast<std::uint16_t>(port)};
+  };
+  const Bytes connect = RecordOf(NetCmd::Connect);
+  const Bytes heartbeat = RecordOf(NetCmd::SendHeartbeat);
+  const Bytes loginBegun = Testing::ChunkOf(0, 0, 2, 150, Bytes(100));
+  const Bytes fullLine{6, 0, 0, 0, 0, 13, 'J', 13, 0, 0, 0, 0};
+  const Bytes connectReply{6, 0, 0, 0, 0, 13, 'J', 21, 0, 0, 0, 0};
+  struct Case {
+    const char* name;
+    int lineUp;
+    int places;
+    Bytes first, keepAlive;
+    int flood;  // Connect frames from further ports of the address, after the places.
+    int turnedAway, placesKept;
+    bool newcomerGetsIn;
+  };
+  const Case cases[] = {
+      {"a crowd of 100 at once, the line mostly empty", 1000, 100, connect, {}, 0, 0, 100, true},
+      {"over half full: what has begun a login stays", 100, 64, loginBegun, {}, 36, 36, 64, false},
+      {"over half full: a place that only connected gives way", 100, 64, connect, connect, 0, 0, 63, true},
+      {"forged places kept alive, the line mostly empty", 1000, 64, connect, heartbeat, 0, 0, 64, true},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    server.LineUp = row.lineUp;
+    Start();
+    for (int port = 1; port <= row.places; ++port) server.Receive(forged(port), row.first);
+    for (int port = 1; port <= row.places && !row.keepAlive.empty(); ++port)
+      server.Receive(forged(port), row.keepAlive);
+    for (int port = row.places + 1; port <= row.places + row.flood; ++port) server.Receive(forged(port), connect);
+    std::vector<std::pair<Os::EndPoint, Bytes>> answers = server.TakeAnswers();
+    EXPECT_EQ(std::ranges::count(answers, fullLine, &std::pair<Os::EndPoint, Bytes>::second), row.turnedAway);
+
+    WirePeer newcomer(server.Port);
+    const Os::EndPoint point = newcomer.socket.LocalEndPoint();
+    server.Receive(point, connect);
+    const auto answered = [&](const Bytes& answer) {
+      return WaitUntil([&] {
+        std::ranges::move(server.TakeAnswers(), std::back_inserter(answers));
+        return std::ranges::find(answers, std::pair(point, answer)) != answers.end();
+      });
+    };
+    if (row.newcomerGetsIn) {
+      ASSERT_TRUE(answered(connectReply));
+      server.Receive(point, RecordOf(12));
+      EXPECT_TRUE(newcomer.Await(NetCmd::Identify).has_value());
+      EXPECT_EQ(server.OnlinePlayers(), 1);
+    } else {
+      EXPECT_TRUE(answered(fullLine));
+    }
+    EXPECT_EQ(std::ranges::count_if(std::views::iota(1, row.places + 1),
+                                    [&](int port) { return server.AllClients.Find(forged(port)) != nullptr; }),
+              row.placesKept);
+    server.Close();
+    (void)server.TakeAnswers();
+  }
+  EXPECT_EQ(log.Count("让出只发过连接的客户端"), 1);
+  EXPECT_TRUE(log.Has("127.0.0.1等待登录的客户端已有64个, 让出只发过连接的客户端:127.0.0.1:1"));
 }
 
 class Presence : public ServerTest<> {};
