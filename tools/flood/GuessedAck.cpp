@@ -53,7 +53,8 @@ double Factor(const Run& run, const Bytes& relay, bool moreAcks, Duration window
 
 }  // namespace
 
-// Each login waits alone in the lobby, since the one before has quit: nothing but its own relay is sent to it.
+// Each login waits alone in the lobby, since the one before has quit: nothing but its identity and its own relay is
+// sent to it.
 void GuessedAck(const Run& run) {
   if (run.options.guessedAckSeconds <= 0) return;
   const auto window = std::chrono::seconds(run.options.guessedAckSeconds);
