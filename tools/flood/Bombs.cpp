@@ -28,22 +28,6 @@ Bytes Bomb() {
   return PacketOf(body);
 }
 
-/// Pings every sender at once, and counts those that answer within `patience`.
-int Answering(Crowd& crowd, Duration patience) {
-  std::vector<int> pongs;
-  for (Peer& peer : crowd.Peers()) {
-    pongs.push_back(peer.pongs);
-    peer.Ping(Clock::Steady().Now());
-  }
-  const auto answered = [&] {
-    int count = 0;
-    for (std::size_t i = 0; i < pongs.size(); ++i) count += crowd.Peers()[i].pongs > pongs[i] ? 1 : 0;
-    return count;
-  };
-  crowd.Pump(patience, [&] { return answered() == std::ssize(pongs); });
-  return answered();
-}
-
 }  // namespace
 
 void Bombs(const Run& run) {
@@ -69,7 +53,7 @@ void Bombs(const Run& run) {
   });
   stage.End("bombs", run.figures);
   run.figures.Add("bombs_datagram_bytes", std::to_string(bomb.size()));
-  run.figures.Add("bombs_senders_still_in", fmt::format("{}/{}", Answering(crowd, kCatchUpPatience), kSenders));
+  run.figures.Add("bombs_senders_still_in", fmt::format("{}/{}", crowd.Answering(kCatchUpPatience), kSenders));
   crowd.QuitAll();
 }
 
