@@ -60,7 +60,6 @@ void HeldLists(const Run& run) {
     return false;
   });
   const Footprint end = run.target.Measure();
-  const int stillIn = crowd.Answering(kAnswerPatience);
   // The forger stops as every case's peers do, by quitting: the server has nothing more to hold for them.
   crowd.QuitAll();
   stage.Watch(kAfterwards);
@@ -70,7 +69,6 @@ void HeldLists(const Run& run) {
   Figures& figures = run.figures;
   figures.Add("held_lists_logged_in", fmt::format("{}/{}", loggedIn, count));
   figures.Add("held_lists_seconds", std::to_string(run.options.heldSeconds));
-  figures.Add("held_lists_still_in", fmt::format("{}/{}", stillIn, count));
   figures.Add("held_lists_server_mib_start", Mib(start));
   figures.Add("held_lists_server_mib_end", Mib(end));
   figures.Add("held_lists_server_mib_after", Mib(after));
