@@ -18,7 +18,7 @@ constexpr std::size_t kUnpackedBytes = 16 << 20;
 
 /// A sender's worker may still be unpacking what it was sent for tens of seconds after the players' own have caught
 /// up, and a sender that waits behind it is still in.
-constexpr auto kCatchUpPatience = 30s;
+constexpr auto kCatchUpPatience = 60s;
 
 /// About 16 KB, gzipped.
 Bytes Bomb() {
