@@ -2,6 +2,8 @@
 # that neither the folder nor a background job outlives the script, also after Ctrl-C.
 
 bin=build/release/bin
+# VORTELLA_SERVER, an absolute path, runs another build's server under this tree's tools: two builds side by side.
+server_program=${VORTELLA_SERVER:-$bin/vortella-server}
 work=$(mktemp -d)
 
 clean_up() {
@@ -18,7 +20,7 @@ trap 'exit 130' INT TERM HUP
 # start_server OPTION...: returns once it listens. Its process is `server`, and its output "$work/server.log".
 start_server() {
   touch "$work/server.log"
-  VORTELLA_DATA=$work/server "$bin/vortella-server" --port 0 "$@" >"$work/server.log" &
+  VORTELLA_DATA=$work/server "$server_program" --port 0 "$@" >"$work/server.log" &
   server=$!
   until grep -q '^listening on port' "$work/server.log"; do
     kill -0 "$server" 2>/dev/null || exit 1

@@ -24,6 +24,10 @@ struct Options {
   int relayers = 20;
   int silentSeconds = 25;
   int lineSockets = 1'000;
+  int bombsPerSecond = 30;
+  int guessedAckSeconds = 30;
+  int heldLogins = 400;
+  int heldSeconds = 60;
 };
 
 /// How long a case waits for the server to let its peers in, and for the answer to one question.
@@ -53,13 +57,22 @@ void OneChunkFrames(const Run& run);
 /// Strangers that each hold the start of a large frame, beside a player that uploads.
 void StrangersBesideUpload(const Run& run);
 
+/// Two players send datagrams that unpack to a thousand times what they weigh.
+void Bombs(const Run& run);
+
 /// Players that relay to themselves and never acknowledge.
 void RelaysToSelf(const Run& run);
 
 /// What the server sends to an address that never acknowledges, against what it sent.
 void SilentAddress(const Run& run);
 
+/// What the server sends to a login that never acknowledges but for the one acknowledgement that anyone can guess.
+void GuessedAck(const Run& run);
+
 /// Many sockets of one address that wait without logging in.
 void OneAddressLine(const Run& run);
+
+/// Logins that never acknowledge, kept alive, seated in rooms that play: what the server holds for them.
+void HeldLists(const Run& run);
 
 }  // namespace Flood

@@ -56,4 +56,8 @@ Bytes ChunkDatagram(std::uint32_t frame, std::uint16_t index, std::int32_t frame
   return PacketOf(body, /*compress=*/false);
 }
 
+Bytes Acknowledgement(std::uint32_t frame, std::uint16_t index) {
+  return Packet({.cmd = NetCmd::ReliableCallback, .payload = PackChunkId(frame, index)}, /*compress=*/false);
+}
+
 }  // namespace Flood

@@ -30,4 +30,8 @@ void Put(Bytes& bytes, Integer value) {
 /// A datagram of chunk `index` of reliable frame `frame`, which claims to be `frameBytes` long.
 [[nodiscard]] Bytes ChunkDatagram(std::uint32_t frame, std::uint16_t index, std::int32_t frameBytes);
 
+/// A datagram of the acknowledgement of chunk `index` of frame `frame`, as a peer that may never have seen it: 18
+/// bytes.
+[[nodiscard]] Bytes Acknowledgement(std::uint32_t frame, std::uint16_t index);
+
 }  // namespace Flood

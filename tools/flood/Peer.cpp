@@ -146,6 +146,21 @@ bool Crowd::Answers(Peer& peer, Duration patience) {
   return Pump(patience, [&] { return peer.pongs > pongs; });
 }
 
+int Crowd::Answering(Duration patience) {
+  std::vector<int> pongs;
+  for (Peer& peer : peers_) {
+    pongs.push_back(peer.pongs);
+    peer.Ping(Clock::Steady().Now());
+  }
+  const auto answered = [&] {
+    int count = 0;
+    for (std::size_t i = 0; i < pongs.size(); ++i) count += peers_[i].pongs > pongs[i] ? 1 : 0;
+    return count;
+  };
+  Pump(patience, [&] { return answered() == std::ssize(pongs); });
+  return answered();
+}
+
 void Crowd::QuitAll() {
   for (Peer& peer : peers_) peer.Quit();
 }

@@ -73,6 +73,8 @@ class Crowd {
 
   /// Whether `peer` is still logged in: a player's ping is answered, a stranger's never. Waits up to `patience`.
   bool Answers(Peer& peer, Duration patience);
+  /// The same of every peer at once: how many are still logged in.
+  int Answering(Duration patience);
 
   /// Every peer says that it quits, so that none of them holds a place for the next case.
   void QuitAll();

@@ -22,8 +22,8 @@ void RunAll(const Options& options) {
   const Run run{options, target, players, figures};
   // Those that stall the match come first, while it is sure to be on.
   try {
-    for (const auto stage : {QuietThenFlood, LoggedInFlood, OneChunkFrames, StrangersBesideUpload, RelaysToSelf,
-                             SilentAddress, OneAddressLine}) {
+    for (const auto stage : {QuietThenFlood, LoggedInFlood, Bombs, OneChunkFrames, StrangersBesideUpload, RelaysToSelf,
+                             SilentAddress, GuessedAck, OneAddressLine, HeldLists}) {
       stage(run);
     }
   } catch (...) {
@@ -67,6 +67,13 @@ int main(int argc, char** argv) try {
   app.add_option("--silent-seconds", options.silentSeconds,
                  "How long each wave of the address that never acknowledges is watched");
   app.add_option("--line-sockets", options.lineSockets, "Sockets of one address that wait without logging in");
+  app.add_option("--bombs-per-second", options.bombsPerSecond,
+                 "Datagrams from each of two players that unpack to 16 MiB each");
+  app.add_option("--guessed-ack-seconds", options.guessedAckSeconds,
+                 "How long each of the two logins that guess an acknowledgement is watched");
+  app.add_option("--held-logins", options.heldLogins,
+                 "Logins that never acknowledge, seated in rooms that play, while they are kept alive");
+  app.add_option("--held-seconds", options.heldSeconds, "How long they are kept alive")->check(CLI::PositiveNumber);
   CLI11_PARSE(app, argc, argv);
   Net::NDebug::BindLogAll([](const std::string& line) { fmt::print(stderr, "{}\n", line); });
   Flood::RunAll(options);
