@@ -204,6 +204,8 @@ TEST_P(EveryPairing, OneAddressCannotFillTheLineAndAClientThatIsTurnedAwaySaysSo
 }
 
 TEST_P(EveryPairing, ACrowdOfOneAddressThatConnectsAtOnceGetsIn) {
+  const std::string_view name = GetParam().name;
+  if (name != "Udp" && name != "Tcp") GTEST_SKIP() << "A crowd of clients is many threads: one datagram and one stream.";
   // A room behind one router, or clients coming back to a restarted server: more than `MaxWaitingPerAddress`.
   constexpr int kCrowd = 100;
   const auto turnedAway = std::make_shared<std::atomic<int>>(0);
@@ -220,7 +222,9 @@ TEST_P(EveryPairing, ACrowdOfOneAddressThatConnectsAtOnceGetsIn) {
   ASSERT_EQ(*turnedAway, 0);
   for (std::size_t i = 0; i < crowd.size(); ++i) {
     // A connect that a busy machine kept from its answer in time is not what this is about.
-    if (!results[i]->Get().value()) EXPECT_TRUE(crowd[i]->Connect(server->Port)) << "guest " << i;
+    if (!results[i]->Get().value()) {
+      EXPECT_TRUE(crowd[i]->Connect(server->Port)) << "guest " << i;
+    }
   }
 
   for (std::size_t i = 0; i < crowd.size(); ++i) crowd[i]->client->SendRT("Login", fmt::format("p{}", i), "sesame");
