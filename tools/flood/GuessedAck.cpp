@@ -11,10 +11,10 @@ namespace {
 
 using Net::Share::NetCmd;
 
-/// The relay's payload: a little under what one body may unpack to, so that it fits with its record head.
-constexpr auto kRelayBytes = static_cast<std::size_t>(15.99 * (1 << 20));
+/// The relay's payload: as much as the server lets a player's body unpack to at once, so that the relay is taken.
+constexpr std::size_t kRelayBytes = 300 << 10;
 
-/// About 16 KB: one raw `LocalRT` record, gzipped.
+/// A few hundred bytes: one raw `LocalRT` record, gzipped.
 Bytes BigRelayToSelf() {
   Bytes body;
   Net::Wire::AppendRecord(body, {.cmd = NetCmd::LocalRT, .payload = Bytes(kRelayBytes)});
