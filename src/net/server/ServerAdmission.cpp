@@ -202,9 +202,8 @@ std::size_t ServerCore::UnpackWeightOf(NetPlayer& client, ByteView bytes, bool t
   } else if (std::ranges::search(bytes, kGzipMagic).begin() != bytes.end()) {
     // Where its packets begin is for the worker to find.
     unpacks = bytes.size() > SIZE_MAX / kMostUnpackedPerByte ? SIZE_MAX : bytes.size() * kMostUnpackedPerByte;
-  } else {
-    return 0;
   }
+  if (unpacks == 0) return 0;
   const std::size_t limit = UnpackLimitOf(client);
   // One that says that it unpacks beyond what it may is dropped unopened; a stream read unpacks what it may.
   return unpacks <= limit ? unpacks : tcp_udp ? limit : 0;
