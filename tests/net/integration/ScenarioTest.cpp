@@ -205,7 +205,8 @@ TEST_P(EveryPairing, OneAddressCannotFillTheLineAndAClientThatIsTurnedAwaySaysSo
 
 TEST_P(EveryPairing, ACrowdOfOneAddressThatConnectsAtOnceGetsIn) {
   const std::string_view name = GetParam().name;
-  if (name != "Udp" && name != "Tcp") GTEST_SKIP() << "A crowd of clients is many threads: one datagram and one stream.";
+  if (name != "Udp" && name != "Tcp")
+    GTEST_SKIP() << "A crowd of clients is many threads: one datagram and one stream.";
   // A room behind one router, or clients coming back to a restarted server: more than `MaxWaitingPerAddress`.
   constexpr int kCrowd = 100;
   const auto turnedAway = std::make_shared<std::atomic<int>>(0);
