@@ -100,9 +100,9 @@ TEST_F(Dispatch, ARemovedPlayerLeavesNothingCountedEvenWhileTheGameKeepsItsRecor
 
   const auto quitter = holdRelays();
   peers.back().Send(RecordOf(NetCmd::QuitGame));
-  ASSERT_TRUE(WaitUntil([&] { return server.AllClients.Count() == 0; }));
-  EXPECT_TRUE(quitter->isDispose);
-  EXPECT_EQ(server.PendingBytesInAll(), 0);
+  // The player leaves the lists before its removal disposes of it.
+  ASSERT_TRUE(WaitUntil([&] { return server.AllClients.Count() == 0 && quitter->isDispose; }));
+  EXPECT_TRUE(WaitUntil([&] { return server.PendingBytesInAll() == 0; }));
 
   const auto staying = holdRelays();
   server.Close();
