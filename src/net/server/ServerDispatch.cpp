@@ -122,8 +122,8 @@ void ServerCore::DataHandle(NetPlayer& client, ByteView body) {
     return IsFixedFrame(record.cmd) && std::exchange(hadFixedFrame, true) ? Wire::Screen::Skip : Wire::Screen::Take;
   };
   const auto decodes = [](std::uint8_t cmd) { return !IsRelayed(cmd); };
-  Wire::BodyBudget own =
-      BudgetOf(client, /*tcp_udp=*/false);  // For a body that did not come through the receive queue.
+  // For a body that did not come through the receive queue.
+  Wire::BodyBudget own = BudgetOf(client, /*tcp_udp=*/false);
   Wire::ReadModels(body, {Wire::End::Server, screen, decodes, deserialize, reading != nullptr ? reading : &own},
                    [&](const RPCModel& model) { DataHandle(client, model); });
 }

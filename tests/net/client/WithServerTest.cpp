@@ -47,6 +47,14 @@ class WithServer : public ClientRig {
     return Until(client, [&] { return client.UID != 0; });
   }
 
+  /// The client is still in, and nothing that it sent was dropped for what it costs to read.
+  template <class Host>
+  void ExpectStillIn(ClientBase& client, Host& server) {
+    EXPECT_TRUE(client.Connected);
+    EXPECT_EQ(server.AllClients.Count(), 1);
+    EXPECT_FALSE(log.Has("超出读取限制"));
+  }
+
   /// Closes, connects, sends and waits from each handler that runs on a receive thread.
   template <class Transport, class Host>
   void ReconnectFromEveryHandler();
@@ -184,9 +192,7 @@ TEST_F(WithServer, CompressibleTrafficWithinTheClientsOwnLimitsArrives) {
   std::vector<std::string> burst(5, arrival(most));
   burst.emplace_back(" 0 65507");
   EXPECT_EQ(atServer.Take(burst.size()), burst);
-  EXPECT_TRUE(client.Connected);
-  EXPECT_EQ(server.AllClients.Count(), 1);
-  EXPECT_FALSE(log.Has("超出读取限制"));
+  ExpectStillIn(client, server);
 }
 
 TEST_F(WithServer, AStreamClientsCompressibleBodiesArriveWholeAtTheirPace) {
@@ -210,9 +216,7 @@ TEST_F(WithServer, AStreamClientsCompressibleBodiesArriveWholeAtTheirPace) {
   client.SendRT(45, Bytes(10));
   sent.emplace_back("45 10");
   EXPECT_EQ(atServer.Take(sent.size()), sent);
-  EXPECT_TRUE(client.Connected);
-  EXPECT_EQ(server.AllClients.Count(), 1);
-  EXPECT_FALSE(log.Has("超出读取限制"));
+  ExpectStillIn(client, server);
 }
 
 TEST_F(WithServer, AHandlerOnTheReceiveThreadMayCloseConnectSendAndWait) {
