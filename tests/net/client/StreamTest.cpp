@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "net/client/ClientRig.h"
 #include "net/client/NetworkClient.h"
 #include "net/client/TcpClient.h"
@@ -14,7 +16,20 @@ class Stream : public ClientRig {
   static constexpr std::size_t kHead = kMixed ? 10 : 6;
 
   Stream() {
-    listener.Bind({kLoopback, 0});
+    if constexpr (kMixed) {
+      // The mixed transport sends its datagrams to the stream's port number, which another socket may hold for UDP.
+      for (int tries = 1;; ++tries) {
+        datagrams.emplace();
+        try {
+          listener.Bind({kLoopback, datagrams->Port()});
+          break;
+        } catch (const Os::SocketError&) {
+          if (tries == 20) throw;
+        }
+      }
+    } else {
+      listener.Bind({kLoopback, 0});
+    }
     listener.Listen(4);
     RecordEvents(client);
     client.SetHeartTime(200, 60'000);
@@ -58,6 +73,7 @@ class Stream : public ClientRig {
   }
 
   Os::Socket listener{Os::SocketKind::Tcp};
+  std::optional<HandServer> datagrams;  // The mixed server's datagram socket, on the listener's port.
   std::shared_ptr<Os::Socket> stream;
   std::vector<Bytes> received;
   Brisk<Transport> client;
@@ -219,7 +235,7 @@ TYPED_TEST(Stream, AFailedSendIsReportedAndNotCounted) {
 using Mixed = Stream<NetworkClient>;
 
 TEST_F(Mixed, SendsSmallPlainPacketsAsDatagramsAndHearsBothSockets) {
-  HandServer datagrams(Port());
+  HandServer& datagrams = *this->datagrams;
   ASSERT_TRUE(Join());
   client.Send(40, Bytes(50'000 - 16));
   const Bytes datagram = datagrams.Await(40, kHead);
