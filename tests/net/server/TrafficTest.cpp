@@ -1,3 +1,5 @@
+#include <mutex>
+
 #include "TestServer.h"
 #include "net/protocol/Constituency.h"
 #include "serialization/UnZipHelper.h"
@@ -363,11 +365,27 @@ TEST_F(Sending, RefusesWhatNoDatagramOrFrameCanCarry) {
   EXPECT_EQ(log.Count("数据太大! 请使用SendRT"), 1);
 }
 
-TEST_F(Sending, CutsOnePassIntoPacketsOfAThousandRecords) {
+/// A server whose passes wait while the test holds its gate.
+class Gated : public Stepped<> {
+ public:
+  void SendDirect(NetPlayer& client) override {
+    const std::lock_guard hold(gate);
+    Stepped::SendDirect(client);
+  }
+
+  std::mutex gate;
+};
+
+class GatedSending : public ServerTest<Gated> {};
+
+TEST_F(GatedSending, CutsOnePassIntoPacketsOfAThousandRecords) {
   WirePeer& peer = Join();
   const auto player = PlayerOf(peer);
-  // Past `Enqueue`, so that no pass begins before all are there.
-  for (int i = 0; i < 2500; ++i) player->udpRPCModels.Enqueue(RPCModel(40, Bytes(10)));
+  {
+    // The pass that sent the login's last answer may look at the queue while it fills, and plan another.
+    const std::lock_guard hold(server.gate);
+    for (int i = 0; i < 2500; ++i) player->udpRPCModels.Enqueue(RPCModel(40, Bytes(10)));
+  }
   server.SendDirect(*player);
   for (const std::size_t records : {999, 1000, 501}) EXPECT_EQ(peer.NextPacket().size(), 6 + 16 * records);
 }
