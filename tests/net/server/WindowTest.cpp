@@ -150,12 +150,14 @@ TEST_F(Window, AForgerThatGuessesAnAcknowledgementGetsLittleMoreThanItSendsAndIs
   ASSERT_TRUE(WaitUntil([&] { return player->HasAnswered(); }));
   server.SendRT(*player, kReply, Bytes(1 << 20));
 
-  // Thirty seconds in steps of 50 ms, with a heartbeat pass and a heartbeat from the forger every two seconds.
+  // Thirty seconds in steps of 50 ms, with a heartbeat pass and a heartbeat from the forger every two seconds, which
+  // the server takes before its next pass: the forger is never silent.
   for (int step = 1; step <= 600; ++step) {
     clock.Advance(50ms);
     if (step % 40 == 0) {
-      from(RecordOf(NetCmd::SendHeartbeat));
       server.HeartPass();
+      from(RecordOf(NetCmd::SendHeartbeat));
+      ASSERT_TRUE(WaitUntil([&] { return player->heart == 0 || player->IsRemoved(); }));
     }
     Serve();
   }
