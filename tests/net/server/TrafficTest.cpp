@@ -368,6 +368,8 @@ TEST_F(Sending, RefusesWhatNoDatagramOrFrameCanCarry) {
 /// A server whose passes wait while the test holds its gate.
 class Gated : public Stepped<> {
  public:
+  ~Gated() override { Close(); }
+
   void SendDirect(NetPlayer& client) override {
     const std::lock_guard hold(gate);
     Stepped::SendDirect(client);
