@@ -47,7 +47,7 @@ void Lobby::Login(Player& client, const Net::Share::RPCModel& call) {
     client.isEntered = false;
     return server_.SendRT(client, "Refused", "another client plays under this name");
   }
-  if (claim.former) {
+  if (claim.former && !claim.former->IsRemoved()) {
     server_.SendRT(*claim.former, "Offline", "the name has logged in on another connection");
     server_.OfflineHandle(*claim.former);
   }
@@ -63,8 +63,9 @@ Lobby::Claim Lobby::ClaimName(Player& client, const std::string& name, const std
   const auto held = holders_.find(name);
   if (held != holders_.end()) {
     claim.former = held->second.player.lock();
-    if (!claim.former || claim.former.get() == &client || claim.former->IsRemoved()) {
-      claim.former = nullptr;
+    claim.room = held->second.room.lock();
+    if (!claim.former || claim.former.get() == &client || (claim.former->IsRemoved() && !claim.room)) {
+      claim = {};
     } else if (!held->second.secret.Matches(secret)) {
       return {.isRefused = true};
     }
@@ -75,14 +76,21 @@ Lobby::Claim Lobby::ClaimName(Player& client, const std::string& name, const std
   if (!claim.former) return claim;
   // The client knows itself in the match by this.
   client.playerID = claim.former->playerID.Get();
-  claim.room = server_.Scenes.Find(claim.former->sceneID);
+  if (!claim.room) claim.room = server_.Scenes.Find(claim.former->sceneID);
   if (claim.room && !claim.room->Replace(*claim.former, SharedFrom(client))) claim.room = nullptr;
   return claim;
 }
 
 void Lobby::Forget(const Player& client) {
+  const auto room = server_.Scenes.Find(client.sceneID);
   const std::lock_guard lock(namesMutex_);
-  Forget(client.name, client);
+  const auto holder = holders_.find(client.name.Get());
+  if (holder == holders_.end() || holder->second.player.lock().get() != &client) return;
+  if (room && !room->GetVerdict()) {
+    holder->second.room = room;
+  } else {
+    holders_.erase(holder);
+  }
 }
 
 void Lobby::Forget(const std::string& name, const Player& client) {
@@ -122,6 +130,8 @@ void Lobby::EndRoom(Room& room, const Verdict& verdict) {
   report_(fmt::format("{} ends: {}", room.Name, Summary(verdict, rules_.players)));
   for (const auto& player : players) player->isEntered = false;
   server_.Multicast(players, /*reliable=*/true, "MatchOver", verdict.agreed);
+  const std::lock_guard lock(namesMutex_);
+  std::erase_if(holders_, [&](const auto& holder) { return holder.second.room.lock().get() == &room; });
 }
 
 }  // namespace Arena

@@ -27,12 +27,13 @@ class Lobby {
 
   /// The call "Login" (name, secret) enters its sender for a match, and after a match for the next. A call that is not
   /// acceptable is answered with "Refused" (reason). A name is played by one client at a time, and is free while nobody
-  /// plays it. A later login with the secret that took the name takes over the identity and the seat of the client
-  /// before, which is told "Offline" (reason) and removed: so a client that comes back after a loss, on a new
-  /// connection, plays on. Any other login of the name is refused, and its player goes on undisturbed.
+  /// plays it, except that a match holds the names of the players that it has lost while it goes on. A later login with
+  /// the secret that took the name takes over the identity and the seat of the client before, which is told "Offline"
+  /// (reason) and removed if it is still there: so a client that comes back after a loss, or is started again, plays
+  /// on. Any other login of the name is refused, and its player goes on undisturbed.
   void Login(Player& client, const Net::Share::RPCModel& call);
 
-  /// The name is free again.
+  /// The client has been removed. Its name is free again, unless its match goes on without it.
   void Forget(const Player& client);
 
   /// Tells the players of each match that is over, with the call "MatchOver" (agreed).
@@ -42,6 +43,7 @@ class Lobby {
   struct Holder {
     std::weak_ptr<Player> player;
     Codec::SecretDigest secret;
+    std::weak_ptr<Room> room;  // Once the player has been removed from it, while it goes on.
   };
 
   /// What a login of a name that is already held finds.
@@ -64,7 +66,7 @@ class Lobby {
   Room::PlayerList waiting_;
   std::uint64_t roomsOpened_ = 0;
   std::mutex namesMutex_;
-  std::map<std::string, Holder> holders_;  // By name; removal forgets them.
+  std::map<std::string, Holder> holders_;  // By name; removal forgets them, or the end of their match.
 };
 
 }  // namespace Arena

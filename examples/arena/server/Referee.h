@@ -47,6 +47,9 @@ class Referee {
   /// Nobody waits for this seat any more. Its body stays on the pitch.
   void Leave(std::size_t seat) { seats_.at(seat).hasLeft = true; }
 
+  /// The seat's player is back, and is waited for again.
+  void Return(std::size_t seat) { seats_.at(seat).hasLeft = false; }
+
   /// Numbered from 0.
   [[nodiscard]] Net::Share::OperationList NextList();
 

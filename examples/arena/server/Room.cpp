@@ -39,8 +39,9 @@ void Room::RequestFill(const Player& sender, std::uint16_t firstMissing) {
 bool Room::Replace(const Player& former, std::shared_ptr<Player> successor) {
   const std::lock_guard lock(mutex_);
   const std::size_t seat = SeatOf(former);
-  if (seat == seats_.size()) return false;
+  if (seat == seats_.size() || referee_.GetVerdict()) return false;
   seats_[seat] = std::move(successor);
+  referee_.Return(seat);
   return true;
 }
 

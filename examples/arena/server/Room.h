@@ -31,7 +31,8 @@ class Room final : public Net::Server::NetScene<Player> {
   /// Answered right after the next list, so that no client gets more than one answer a frame.
   void RequestFill(const Player& sender, std::uint16_t firstMissing);
 
-  /// Gives the seat of `former` to `successor`, who then gets the lists in its place. False when `former` has none.
+  /// Gives the seat of `former`, who may have left, to `successor`, who then gets the lists in its place and is waited
+  /// for. False when `former` has none, or the match is over.
   bool Replace(const Player& former, std::shared_ptr<Player> successor);
 
   [[nodiscard]] std::optional<Verdict> GetVerdict() const;

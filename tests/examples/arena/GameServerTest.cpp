@@ -159,6 +159,41 @@ TEST_F(GameServerTest, ASecondLoginOfANameSignsTheFirstOutAndTakesOverItsSeat) {
   RunUntil([&] { return b.Saw(0, /*pid=*/0); });
 }
 
+// As when a client is started again after a crash later than the server gave its old connection up.
+TEST_F(GameServerTest, AClientThatComesBackAfterItsRemovalTakesItsSeatWhileItsMatchGoesOn) {
+  Start({.players = 2, .computers = 0, .frames = 20});
+  Peer &a = LogIn("A"), &b = LogIn("B");
+  RunUntil([&] { return a.Frame > 0 && b.Frame > 0; });
+  const std::string identity = a.Identify;
+  a.Close(/*await=*/false, 0);
+  RunUntil([&] { return server_->OnlinePlayers() == 1; });
+
+  Peer& stranger = Connect();
+  stranger.SendRT("Login", "A", "hunter3");
+  RunUntil([&] { return !stranger.calls.empty(); });
+  EXPECT_THAT(stranger.calls, ElementsAre("Refused"));
+  Peer& again = LogIn("A");
+  RunUntil([&] { return again.Frame > 0; });
+  EXPECT_EQ(again.Identify.Get(), identity);
+  EXPECT_EQ(again.Room(), "A*B");
+
+  // The match waits for the settlement of the seat once more.
+  for (Peer* peer : {&again, &b}) peer->AddOperation(Operation(Command::InitComplete));
+  RunUntil([&] { return again.Saw(Command::Settlement) && b.Saw(Command::Settlement); });
+  b.AddOperation(Operation(Command::Settlement, Bytes{1}));
+  again.AddOperation(Operation(Command::Settlement, Bytes{1}));
+  RunUntil([&] { return !again.calls.empty() && !b.calls.empty(); });
+  EXPECT_THAT(again.calls, ElementsAre("MatchOver"));
+  EXPECT_EQ(lastReport_.Get(), "room 1 ends: the settlements agree (2 of 2 players)");
+
+  // Once nobody plays it, the name is free.
+  again.Close(/*await=*/false, 0);
+  RunUntil([&] { return server_->OnlinePlayers() == 1; });
+  Peer& newcomer = Connect();
+  newcomer.SendRT("Login", "A", "hunter3");
+  RunUntil([&] { return server_->OnlinePlayers() == 2; });
+}
+
 TEST_F(GameServerTest, AStrangerCannotTakeTheSeatOfANameThatPlays) {
   Start({.players = 2, .computers = 0, .frames = 20});
   Peer &ada = LogIn("Ada"), &bo = LogIn("Bo");

@@ -68,14 +68,16 @@ INSTANTIATE_TEST_SUITE_P(Each, ArenaTransport, testing::Values("udp", "tcp", "mi
 
 class ArenaRestart : public ArenaTransport {};
 
-// A client ends when it loses the server, and the phone's system may end it at any time: the player starts it again.
+// A client ends when it loses the server, and the phone's system may end it at any time: the player starts it again,
+// here after long enough for the server to have given its connection up, with time to spare for a slow start.
 TEST_P(ArenaRestart, AClientStartedAgainOnItsDataFolderTakesItsSeatBack) {
-  StartServer({"--players", "2", "--computers", "4", "--frames", "450", "--transport", GetParam()});
+  StartServer({"--players", "2", "--computers", "4", "--frames", "750", "--transport", GetParam()});
   const Words transport = {"--transport", GetParam()};
   Process first = StartClient("Ada", transport);
   Process bo = StartClient("Bo", transport);
-  first.Await("0:10  red");
+  first.Await("0:20  red");
   EXPECT_EQ(first.Stop(SIGKILL), 128 + SIGKILL);
+  std::this_thread::sleep_for(std::chrono::seconds(3));
 
   Process again = StartClient("Ada", transport);
   for (Process* client : {&again, &bo}) EXPECT_EQ(client->ExitCode(), 0) << client->Output() << client->Errors();
