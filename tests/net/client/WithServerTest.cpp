@@ -158,6 +158,12 @@ TEST_F(WithServer, CompressibleTrafficWithinTheClientsOwnLimitsArrives) {
   const std::uint16_t port = StartOnLoopback(server);
   Brisk<UdpClient> client;
   client.ByteCompression = true;
+  // The long frame below goes out at some 30,000 chunks a second, since its chunks gzip to a few dozen bytes each. A
+  // server that the sanitizers and a full machine slow down takes them more slowly and drops what its worker's queue
+  // cannot hold; resent every 50 ms, the chunks would then fill the queue with copies of themselves. Two seconds give
+  // it time to take the first copies.
+  client.RTOMode = Share::RTOMode::Fixed;
+  client.RTO = 2'000;
   ASSERT_TRUE(LogIn(client, port));
   Testing::Journal atServer;
   server.OnRevdBufferHandle.Add([&](NetPlayer&, const RPCModel& model) {
