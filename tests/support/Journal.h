@@ -18,8 +18,9 @@ class Journal {
   }
 
   /// Empties the journal, once it has `count` entries or has been waited for in vain.
-  [[nodiscard]] std::vector<std::string> Take(std::size_t count = 0) {
-    (void)WaitUntil([&] { return Size() >= count; });
+  [[nodiscard]] std::vector<std::string> Take(std::size_t count = 0,
+                                              std::chrono::milliseconds patience = std::chrono::seconds(30)) {
+    (void)WaitUntil([&] { return Size() >= count; }, patience);
     const std::lock_guard lock(mutex_);
     return std::exchange(entries_, {});
   }

@@ -44,8 +44,10 @@ void ExchangeMessages(AnyServer& server, Guest& guest) {
     guest.client->SendRT(kDataCmd, message);
     server.SendRT(*server[guest.client->UID], kDataCmd, message);
   }
-  EXPECT_EQ(upward->Take(sent.size()), sent);
-  EXPECT_EQ(guest.heard.Take(sent.size()), sent);
+  // Over the terrible link the mebibyte takes some 8 s, and a loaded machine under a sanitizer several times that.
+  constexpr auto kPatience = std::chrono::minutes(2);
+  EXPECT_EQ(upward->Take(sent.size(), kPatience), sent);
+  EXPECT_EQ(guest.heard.Take(sent.size(), kPatience), sent);
   EXPECT_TRUE(guest.IsServed());
   EXPECT_THAT(upward->Take(), testing::IsEmpty());
 }
