@@ -32,7 +32,7 @@ class GameServer : public Base {
 
   void OnRemoveClient(Player& client) override {
     Base::OnRemoveClient(client);
-    lobby_.Forget(client);
+    lobby_.Remove(client);
   }
 
   void OnRpcExecute(Player& client, const RPCModel& call) override {

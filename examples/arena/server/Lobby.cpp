@@ -81,7 +81,7 @@ Lobby::Claim Lobby::ClaimName(Player& client, const std::string& name, const std
   return claim;
 }
 
-void Lobby::Forget(const Player& client) {
+void Lobby::Remove(const Player& client) {
   const auto room = server_.Scenes.Find(client.sceneID);
   const std::lock_guard lock(namesMutex_);
   const auto holder = holders_.find(client.name.Get());

@@ -33,8 +33,8 @@ class Lobby {
   /// on. Any other login of the name is refused, and its player goes on undisturbed.
   void Login(Player& client, const Net::Share::RPCModel& call);
 
-  /// The client has been removed. Its name is free again, unless its match goes on without it.
-  void Forget(const Player& client);
+  /// The server has removed the client. Its name is free again, unless its match goes on without it.
+  void Remove(const Player& client);
 
   /// Tells the players of each match that is over, with the call "MatchOver" (agreed).
   void EndFinishedRooms();
