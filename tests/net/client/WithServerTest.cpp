@@ -188,16 +188,18 @@ TEST_F(WithServer, CompressibleTrafficWithinTheClientsOwnLimitsArrives) {
     EXPECT_THAT(atServer.Take(1), ElementsAre(arrival(players)));
   }
 
-  // The chunks of a frame are gzipped one by one.
+  // The chunks of a frame are gzipped one by one. Under the thread sanitizer, beside the rest of the suite, the frame
+  // has taken from 10 s to over a minute.
+  constexpr auto kPatience = std::chrono::minutes(3);
   client.SendRT(41, Bytes(17 << 20));
-  EXPECT_THAT(atServer.Take(1), ElementsAre(fmt::format(" 0 {}", 17 << 20)));
+  EXPECT_THAT(atServer.Take(1, kPatience), ElementsAre(fmt::format(" 0 {}", 17 << 20)));
 
   // A burst of the largest bodies, as many as the burst holds.
   for (int i = 0; i < 5; ++i) client.Send(40, "Take", callOf(most).pars);
   client.Send(42, Bytes(65'507));
   std::vector<std::string> burst(5, arrival(most));
   burst.emplace_back(" 0 65507");
-  EXPECT_EQ(atServer.Take(burst.size()), burst);
+  EXPECT_EQ(atServer.Take(burst.size(), kPatience), burst);
   ExpectStillIn(client, server);
 }
 
