@@ -8,6 +8,7 @@
 
 #include "net/protocol/Operation.h"
 #include "net/server/QueueRecords.h"
+#include "net/server/QuitNotice.h"
 #include "net/server/Roster.h"
 #include "net/server/StreamOutbox.h"
 #include "net/server/UnpackAllowance.h"
@@ -256,6 +257,7 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   int costlyReads_ = 0;                     // Datagrams and stream reads dropped for their cost, by the worker.
   std::atomic<int> streamReadsQueued_ = 0;  // Not read by the worker yet; the stream waits for them.
   UnpackAllowance unpackAllowance_;
+  QuitNotice quitNotice_;
   std::shared_ptr<const Bytes> addressBuffer_;
 
   // The roster's: where the player stands, and the keys that it is listed under.

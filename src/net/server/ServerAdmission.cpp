@@ -191,6 +191,7 @@ void ServerCore::QueueReceived(PlayerPtr client, ByteView bytes, bool tcp_udp) {
   segment.Write(bytes);
   const std::size_t weight = segment.ToBytes().size() + kReadWeightBytes + UnpackWeightOf(*client, bytes, tcp_udp);
   if (tcp_udp) ++client->streamReadsQueued_;
+  client->quitNotice_.NoteQueued();
   queue->Enqueue({std::move(client), std::move(segment), 0, count, tcp_udp}, weight);
 }
 

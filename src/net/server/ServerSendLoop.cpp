@@ -42,7 +42,8 @@ void ServerCore::SendDataHandle() {
     pass.Run(players.size(), serve);
     for (const PlayerPtr& player : players) {
       // Outside every lock of the pass, since the removal runs the game's hooks.
-      if (player->mustLeave_) Contain(Level::Warning, "发送异常:", [&] { RemoveClient(*player); });
+      const bool hasQuit = player->quitNotice_.IsDue(clock->Now());
+      if (player->mustLeave_ || hasQuit) Contain(Level::Warning, "发送异常:", [&] { RemoveClient(*player); });
       PlanNextVisit(*player);
     }
     ++sendLoopNum;
@@ -61,6 +62,7 @@ void ServerCore::PlanNextVisit(NetPlayer& client) {
   }
   // Chunks held for an address that has not answered wait for it to send more, which schedules the player.
   if (!client.reliableSender.IsHeld()) schedule_.AddAt(client.reliableSender.NextDue(), client);
+  if (client.quitNotice_.IsWaiting()) schedule_.AddAt(client.quitNotice_.Due(), client);
 }
 
 void ServerCore::SendDirect(NetPlayer& client) {
