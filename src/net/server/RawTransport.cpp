@@ -23,6 +23,8 @@ void RawTransport::OpenSockets(std::uint16_t port) {
   } catch (const Os::SocketError&) {
     throw Os::SocketError("设置低级别操作失败!");
   }
+  // Otherwise the socket receives every UDP packet of the host, and the server would read them all.
+  socket->KeepOnlyUdpTo(local_.port);
   Port = local_.port;
   portHolder_ = portHolder;
   Server = socket;

@@ -1,6 +1,7 @@
 #include "platform/os/Socket.h"
 
 #include <fmt/core.h>
+#include <linux/filter.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -69,6 +70,28 @@ void DiscardUnread(int descriptor) {
   for (int reads = 0; reads < kMaxReads; ++reads) {
     if (recv(descriptor, unread, sizeof unread, MSG_DONTWAIT) <= 0) return;
   }
+}
+
+/// A program for the system's socket filter: of what a raw UDP socket receives, which begins with its IP header, it
+/// keeps the whole of an IPv4 packet without options and unfragmented whose UDP destination is `port`, and nothing
+/// else.
+std::array<sock_filter, 10> UdpPortProgram(std::uint16_t port) {
+  constexpr std::uint32_t kKeepAll = 0xFFFFFFFF;
+  constexpr std::uint32_t kVersion4WithoutOptions = 0x45;
+  constexpr std::uint32_t kFragmentBits = 0x3FFF;
+  // Jumps count the instructions that they pass over; the last one drops the packet.
+  return {{
+      BPF_STMT(BPF_LD | BPF_B | BPF_ABS, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kVersion4WithoutOptions, 0, 7),
+      BPF_STMT(BPF_LD | BPF_B | BPF_ABS, 9),  // The protocol.
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, IPPROTO_UDP, 0, 5),
+      BPF_STMT(BPF_LD | BPF_H | BPF_ABS, 6),  // More fragments, and the offset.
+      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, kFragmentBits, 3, 0),
+      BPF_STMT(BPF_LD | BPF_H | BPF_ABS, 22),  // The destination port, after a header of 20 bytes.
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, port, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, kKeepAll),
+      BPF_STMT(BPF_RET | BPF_K, 0),
+  }};
 }
 
 }  // namespace
@@ -141,6 +164,19 @@ void Socket::SetDontFragment(bool on) {
   SetOption(IPPROTO_IP, IP_MTU_DISCOVER, on ? IP_PMTUDISC_DO : IP_PMTUDISC_DONT);
 }
 void Socket::SetHeaderIncluded(bool on) { SetOption(IPPROTO_IP, IP_HDRINCL, on); }
+void Socket::KeepOnlyUdpTo(std::uint16_t port) {
+  std::array<sock_filter, 10> program = UdpPortProgram(port);
+  const sock_fprog filter{.len = program.size(), .filter = program.data()};
+  const Use use(*this);
+  if (setsockopt(use.Descriptor(), SOL_SOCKET, SO_ATTACH_FILTER, &filter, sizeof filter) != 0) {
+    throw SocketError("attach a socket filter", errno);
+  }
+  // What came before the filter; a datagram is dropped whole by a read into a smaller buffer.
+  std::uint8_t first = 0;
+  while (recv(use.Descriptor(), &first, sizeof first, MSG_DONTWAIT) >= 0) {
+  }
+}
+
 void Socket::SetReceiveBufferBytes(int bytes) { SetBufferBytes(SO_RCVBUFFORCE, SO_RCVBUF, bytes); }
 void Socket::SetSendBufferBytes(int bytes) { SetBufferBytes(SO_SNDBUFFORCE, SO_SNDBUF, bytes); }
 

@@ -60,6 +60,10 @@ class Socket {
   /// For a raw socket: what is sent begins with its own IP header.
   void SetHeaderIncluded(bool on);
 
+  /// For a raw UDP socket: the system drops every packet but an unfragmented IPv4 one without options to `port`, and
+  /// what is waiting already.
+  void KeepOnlyUdpTo(std::uint16_t port);
+
   /// Both ask for kernel buffers of this size; the system may grant less.
   void SetReceiveBufferBytes(int bytes);
   void SetSendBufferBytes(int bytes);

@@ -2,6 +2,7 @@
 #include "net/server/NetworkServer.h"
 #include "net/server/RawServer.h"
 #include "net/server/TcpServer.h"
+#include "net/wire/RawHeaders.h"
 #include "platform/codec/Gzip.h"
 #include "platform/os/InternetChecksum.h"
 
@@ -342,16 +343,33 @@ TEST(RawPlayer, AnswersFromWhereItWasAddressedWithTrueLengthsAndChecksums) {
   EXPECT_EQ(IntegerAt<IPHeader>(request, 0).ToString(), "源地址:10.0.0.5:20675 目的地:10.0.0.2:2586");
 }
 
-class Raw : public ServerTest<Stepped<RawServer<RawPlayer, NetScene<RawPlayer>>>> {};
+/// Counts what its socket gives it that is not addressed to it.
+class RawWatched : public Stepped<RawServer<RawPlayer, NetScene<RawPlayer>>> {
+ public:
+  std::atomic<int> others = 0;
+
+ private:
+  void OnIOCompleted(const Os::Datagram& datagram) override {
+    const auto raw = Wire::ParseRawDatagram(datagram.bytes);
+    if (!raw || raw->destination.port != Port) ++others;
+    Stepped::OnIOCompleted(datagram);
+  }
+};
+
+class Raw : public ServerTest<RawWatched> {
+ protected:
+  void SetUp() override {
+    try {
+      server.Start(0);
+    } catch (const Os::SocketError& error) {
+      EXPECT_THAT(error.what(), testing::HasSubstr("CAP_NET_RAW"));
+      GTEST_SKIP() << error.what();
+    }
+  }
+};
 
 TEST_F(Raw, ServesAnOrdinaryDatagramSocketAndIgnoresOtherPorts) {
   server.OnlineLimit = 1;
-  try {
-    server.Start(0);
-  } catch (const Os::SocketError& error) {
-    EXPECT_THAT(error.what(), testing::HasSubstr("CAP_NET_RAW"));
-    GTEST_SKIP() << error.what();
-  }
   WirePeer peer(server.Port), late(server.Port);
   peer.socket.SendTo(PacketOf(RecordOf(12)), late.socket.LocalEndPoint());
   peer.Send(RecordOf(NetCmd::Connect));
@@ -365,6 +383,19 @@ TEST_F(Raw, ServesAnOrdinaryDatagramSocketAndIgnoresOtherPorts) {
 
   late.Send(RecordOf(NetCmd::Connect));
   EXPECT_EQ(late.NextPacket().at(7), NetCmd::BlockConnection);
+}
+
+// Of the host's traffic, its server reads only what comes to its port, however much else goes on.
+TEST_F(Raw, ReadsNothingThatIsAddressedToAnotherPort) {
+  WirePeer peer(server.Port);
+  Os::Socket bystander(SocketKind::Udp);
+  bystander.Bind({Os::IpAddress::Loopback(), 0});
+  for (int i = 0; i < 100; ++i)
+    peer.socket.SendTo(PacketOf(RecordOf(NetCmd::SendHeartbeat)), bystander.LocalEndPoint());
+  ASSERT_TRUE(peer.Sync());
+  EXPECT_EQ(server.others, 0);
+  Bytes received(64);
+  EXPECT_TRUE(bystander.ReceiveFrom(received).has_value()) << "the traffic is there";
 }
 
 }  // namespace
