@@ -1,5 +1,6 @@
 #include "Game.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "net/client/NetworkClient.h"
@@ -74,6 +75,12 @@ const std::vector<Pairing>& Pairings() {
       {.name = "Raw", .makeServer = MakeServer<RawServer>, .makeClient = MakeClient<RawClient>, .isRaw = true},
   };
   return pairings;
+}
+
+std::vector<Pairing> PairingsWhere(const std::function<bool(const Pairing&)>& holds) {
+  std::vector<Pairing> chosen;
+  std::ranges::copy_if(Pairings(), std::back_inserter(chosen), holds);
+  return chosen;
 }
 
 INSTANTIATE_TEST_SUITE_P(Over, EveryPairing, testing::ValuesIn(Pairings()), testing::PrintToStringParamName());

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <list>
 
 #include "net/client/ClientBase.h"
@@ -75,6 +76,7 @@ struct Pairing {
 
 /// The first is plain UDP. Every server admits only the call "Login" with a name and the secret "sesame".
 [[nodiscard]] const std::vector<Pairing>& Pairings();
+[[nodiscard]] std::vector<Pairing> PairingsWhere(const std::function<bool(const Pairing&)>& holds);
 
 /// A running server and its guests. It fails a test that leaves a thread, a descriptor or a spill file behind.
 class Table : public testing::Test, public Testing::ServerSandbox {

@@ -143,8 +143,13 @@ TEST_P(EveryPairing, ASceneRelaysTheSameListsToAllItsPlayers) {
 
 TEST_P(EveryPairing, MessagesOfAnySizeArriveOnceAndInOrder) { ExchangeMessages(*server, Join("Ann")); }
 
-TEST_P(EveryPairing, AStreamCarriesABodyOfTheLargestSizeBothWays) {
-  if (!GetParam().isStream) GTEST_SKIP() << "Only a stream has a largest body.";
+/// Only a stream has a largest body.
+class EveryStream : public EveryPairing {};
+
+INSTANTIATE_TEST_SUITE_P(Over, EveryStream, testing::ValuesIn(PairingsWhere(&Pairing::isStream)),
+                         testing::PrintToStringParamName());
+
+TEST_P(EveryStream, CarriesABodyOfTheLargestSizeBothWays) {
   Guest& guest = Join("Ann");
   const auto summary = [](ByteView bytes) {
     return fmt::format("{}:{}", bytes.size(), std::hash<std::string_view>()(AsText(bytes)));
@@ -205,10 +210,15 @@ TEST_P(EveryPairing, OneAddressCannotFillTheLineAndAClientThatIsTurnedAwaySaysSo
   EXPECT_TRUE(bob.Connect(server->Port));
 }
 
-TEST_P(EveryPairing, ACrowdOfOneAddressThatConnectsAtOnceGetsIn) {
-  const std::string_view name = GetParam().name;
-  if (name != "Udp" && name != "Tcp")
-    GTEST_SKIP() << "A crowd of clients is many threads: one datagram and one stream.";
+/// A crowd of clients is many threads: one datagram pairing and one stream pairing.
+class OneDatagramAndOneStream : public EveryPairing {};
+
+INSTANTIATE_TEST_SUITE_P(Over, OneDatagramAndOneStream, testing::ValuesIn(PairingsWhere([](const Pairing& pairing) {
+                           return pairing.name == std::string_view("Udp") || pairing.name == std::string_view("Tcp");
+                         })),
+                         testing::PrintToStringParamName());
+
+TEST_P(OneDatagramAndOneStream, ACrowdOfOneAddressThatConnectsAtOnceGetsIn) {
   // A room behind one router, or clients coming back to a restarted server: more than `MaxWaitingPerAddress`.
   constexpr int kCrowd = 100;
   const auto turnedAway = std::make_shared<std::atomic<int>>(0);
