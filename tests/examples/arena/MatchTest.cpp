@@ -235,13 +235,14 @@ TEST_F(ArenaMatch, QuitsForgedInTheNameOfEveryPortLeaveTheMatchWholeAndARealQuit
   ada.Await("kick-off");
   bo.Await("kick-off");
 
+  // It paces the forger, so that the server's socket has room for every quit, and has none sent in its own name.
   Testing::WirePeer witness(game->Port);
+  ASSERT_TRUE(witness.Sync());
   const auto [first, last] = EphemeralPorts();
   ASSERT_LT(first, last);
   const Bytes quit = Testing::PacketOf(Testing::RecordOf(Net::Share::NetCmd::QuitGame));
   for (int port = first; port <= last; ++port) {
-    forger->Send(static_cast<std::uint16_t>(port), game->Port, quit);
-    // So that the server's socket has room for every one.
+    if (port != witness.socket.LocalEndPoint().port) forger->Send(static_cast<std::uint16_t>(port), game->Port, quit);
     if (port % 1000 == 0) {
       ASSERT_TRUE(witness.Sync());
     }

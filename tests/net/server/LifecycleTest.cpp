@@ -542,7 +542,7 @@ TEST_F(Presence, AQuitThatIsTheFirstDatagramOfAnEndPointTakesEffectAtOnce) {
   Start();
   WirePeer stranger(server.Port);
   stranger.Send(Pack(RecordOf(NetCmd::QuitGame), RecordOf(NetCmd::SendHeartbeat)));
-  ASSERT_TRUE(WaitUntil([&] { return server.UserIDNumber == 10001 && server.AllClients.Count() == 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return log.Has("[10000]断开连接...!"); }));
   ASSERT_TRUE(stranger.Sync()) << "answered by the client that its next datagram makes";
   EXPECT_EQ(stranger.CountWaiting(NetCmd::Ping), 0);
   EXPECT_EQ(stranger.CountWaiting(NetCmd::RevdHeartbeat), 0) << "nothing behind a quit is read";

@@ -346,6 +346,8 @@ TEST(RawPlayer, AnswersFromWhereItWasAddressedWithTrueLengthsAndChecksums) {
 /// Counts what its socket gives it that is not addressed to it.
 class RawWatched : public Stepped<RawServer<RawPlayer, NetScene<RawPlayer>>> {
  public:
+  ~RawWatched() override { Close(); }  // Before its override goes.
+
   std::atomic<int> others = 0;
 
  private:
