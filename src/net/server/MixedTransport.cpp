@@ -51,7 +51,7 @@ void MixedTransport::OnIOCompleted(const Os::Datagram& datagram) {
   if (datagram.bytes.size() <= frame) return;
   SetRAC(static_cast<int>(datagram.bytes.size()));
   if (PlayerPtr client = FindConnected(Wire::ParseHead(datagram.bytes, frame)->uid)) {
-    if (!MaySpeakFor(*client, datagram.peer) || IsBacklogged(*client)) return;
+    if (!MaySpeakFor(*client, datagram.peer) || DropsForBacklog(*client)) return;
     QueueReceived(std::move(client), datagram.bytes, /*tcp_udp=*/false);
   } else if (std::ranges::equal(datagram.bytes, Wire::FixedFrame(NetCmd::Broadcast, CRCCode, frame))) {
     AnswerDiscovery(datagram.peer);

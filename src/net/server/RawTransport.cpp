@@ -58,7 +58,7 @@ void RawTransport::ReceiveProcessed(const Os::EndPoint& remotePoint, ByteView bu
     static_cast<RawPlayer&>(*client).SetReplyHeader(buffer);
     client = InitClient(remotePoint, client);
   }
-  if (client && !IsBacklogged(*client)) {
+  if (client && !DropsForBacklog(*client)) {
     client->NoteHeard(Wire::kRawHeaderBytes);  // Which every answer carries too.
     QueueReceived(std::move(client), buffer.subspan(Wire::kRawHeaderBytes), tcp_udp);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <limits>
 
 #include "net/protocol/NetCmd.h"
@@ -89,7 +90,7 @@ void ServerCore::ReceiveProcessed(const Os::EndPoint& remotePoint, ByteView buff
     client = InitClient(remotePoint, NewClient(isListed ? ByteView() : buffer));
     if (client && isListed) RaiseInitServer(*client);
   }
-  if (client && !IsBacklogged(*client)) QueueReceived(std::move(client), buffer, tcp_udp);
+  if (client && !DropsForBacklog(*client)) QueueReceived(std::move(client), buffer, tcp_udp);
 }
 
 bool ServerCore::TurnAway(const Os::EndPoint& remotePoint) {
@@ -179,6 +180,15 @@ bool ServerCore::IsConnectFrame(ByteView datagram) const {
 bool ServerCore::IsBacklogged(const NetPlayer& client) {
   const auto queue = client.revdDataBeProcessed.lock();
   return queue && queue->WaitingBytes() >= kMaxBacklogBytes;
+}
+
+bool ServerCore::DropsForBacklog(const NetPlayer& client) {
+  if (!IsBacklogged(client)) return false;
+  const std::uint64_t drops = ++backlogDrops_;
+  if (std::has_single_bit(drops)) {
+    NDebug::LogWarning(fmt::format("[{0}]的接收队列已满, 丢弃数据报, 共{1}次", client.UserID, drops));
+  }
+  return true;
 }
 
 void ServerCore::QueueReceived(PlayerPtr client, ByteView bytes, bool tcp_udp) {

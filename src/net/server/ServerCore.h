@@ -160,6 +160,9 @@ class ServerCore : public ServerSettings,
 
   /// Whether the player's receive worker is so far behind that it should be given nothing more.
   [[nodiscard]] static bool IsBacklogged(const NetPlayer& client);
+  /// True when a datagram of the player is to be dropped, as the network would, since its worker is backlogged. Drops
+  /// are counted, and logged at the first and at each doubling.
+  [[nodiscard]] bool DropsForBacklog(const NetPlayer& client);
   void QueueReceived(PlayerPtr client, ByteView bytes, bool tcp_udp);
   /// What reading `bytes` may unpack, as far as can be told before it is read: what the gzipped body of a datagram says
   /// that it holds, or what a stream read that has one may unpack at most, unless the sender may not unpack that much.
@@ -302,6 +305,7 @@ class ServerCore : public ServerSettings,
   std::vector<std::shared_ptr<ReceiveQueue>> revdDataBeProcesseds_;
   std::vector<std::shared_ptr<SendQueue>> sendDataBeProcesseds_;
   std::atomic<std::size_t> threadNum_ = 0;
+  std::atomic<std::uint64_t> backlogDrops_ = 0;  // Since the server was made.
 
   std::recursive_mutex lifecycleMutex_;
   bool isPrepared_ = false;

@@ -1,3 +1,5 @@
+#include <bit>
+
 #include "TestServer.h"
 #include "net/protocol/Models.h"
 #include "net/server/NetPort.h"
@@ -318,6 +320,29 @@ TEST_F(Admission, ABodyThatUnpacksFarBeyondWhatItWeighsIsDroppedUnopenedAndItsSe
     EXPECT_THAT(journal.Take(), IsEmpty());
   }
   EXPECT_FALSE(log.Has("Invalid gzip stream"));
+}
+
+// As much as 8 MiB may wait for a worker, each datagram counting for the buffer that holds it, here of 64 KiB, and a
+// kilobyte more.
+TEST_F(Admission, DatagramsBeyondWhatMayWaitForAWorkerAreDroppedAndTheDropsLogged) {
+  std::atomic<bool> isReleased = false;
+  std::atomic<int> read = 0;
+  server.OnRevdBufferHandle.Add([&](NetPlayer&, const RPCModel& model) {
+    if (model.cmd == 40) (void)WaitUntil([&] { return isReleased.load(); });
+    if (model.cmd == 41) ++read;
+  });
+  WirePeer& peer = Join();
+  peer.Send(RecordOf(40));
+  constexpr int kSent = 200;
+  for (int i = 0; i < kSent; ++i) peer.Send(RecordOf(41, Bytes(60'000)));
+  EXPECT_TRUE(WaitUntil([&] { return log.Has("[10000]的接收队列已满, 丢弃数据报, 共1次"); }));
+  isReleased = true;
+  // Once the worker reads them, there is room again.
+  ASSERT_TRUE(WaitUntil([&] { return read > 0; }));
+  ASSERT_TRUE(peer.Sync());
+  EXPECT_GE(read, (8 << 20) / ((64 << 10) + 1024));
+  EXPECT_LT(read, kSent);
+  EXPECT_EQ(log.Count("的接收队列已满"), std::bit_width(static_cast<unsigned>(kSent - read)));
 }
 
 TEST_F(Admission, ClientsTakeTheWorkerPairsInTurn) {
