@@ -31,13 +31,12 @@ Bytes Lie() {
   return PacketOf(gzipped, /*compress=*/false);
 }
 
-/// Logs `count` polite peers in; throws when they are not let in.
-void LogInAll(Crowd& crowd, int count, std::string_view name) {
+/// Logs `count` polite peers in, and says how many were let in.
+std::string LogInAll(Crowd& crowd, int count, std::string_view name) {
   for (int i = 0; i < count; ++i) crowd.Add(Peer::Manners::Polite).LogIn(fmt::format("{}-{}", name, i));
-  const auto allIn = [&] {
-    return std::ranges::all_of(crowd.Peers(), [](const Peer& peer) { return peer.identified; });
-  };
-  if (!crowd.Pump(3 * kLoginPatience, allIn)) throw Error(fmt::format("The {} were not let in.", name));
+  const auto identified = [&] { return std::ranges::count_if(crowd.Peers(), &Peer::identified); };
+  crowd.Pump(3 * kLoginPatience, [&] { return identified() == count; });
+  return fmt::format("{}/{}", identified(), count);
 }
 
 /// Every peer sends `datagram` `perSecond` times a second for the flood's time, while `stage` watches.
@@ -60,7 +59,7 @@ void Lies(const Run& run) {
   if (perSecond <= 0) return;
   const Bytes lie = Lie();
   Crowd crowd(run.target.server, run.target.FolderFor("liars"));
-  LogInAll(crowd, kLiars, "liars");
+  if (LogInAll(crowd, kLiars, "liars") != fmt::format("{0}/{0}", kLiars)) throw Error("The liars were not let in.");
   Stage stage(run.players, run.target);
   SendSteadily(run, crowd, stage, lie, perSecond);
   stage.End("lies", run.figures);
@@ -77,7 +76,7 @@ void DatagramShare(const Run& run) {
     if (logins <= 0) continue;
     const std::string name = fmt::format("share{}", logins);
     Crowd crowd(run.target.server, run.target.FolderFor(name));
-    LogInAll(crowd, logins, name);
+    run.figures.Add(name + "_logged_in", LogInAll(crowd, logins, name));
     Stage stage(run.players, run.target);
     SendSteadily(run, crowd, stage, datagram, kShareBodiesPerSecond);
     stage.End(name, run.figures);
