@@ -211,12 +211,20 @@ std::size_t ServerCore::UnpackWeightOf(NetPlayer& client, ByteView bytes, bool t
     const bool hasGzip = std::ranges::search(bytes, kGzipMagic).begin() != bytes.end();
     return hasGzip ? std::min(bound(bytes.size()), StreamUnpackLimitOf(client)) : 0;
   }
-  const ByteView body = bytes.subspan(std::min<std::size_t>(frame, bytes.size()));
-  if (!IsGzipped(body)) return 0;
+  const auto declared = DeclaredUnpackBytes(bytes);
+  if (!declared) return 0;
   const std::size_t limit = UnpackLimitOf(client);
-  const std::size_t declared = Share::UnZipHelper::DeclaredBytes(body);
-  // One that says that it unpacks beyond what it may is dropped unopened; one that says less may still unpack that.
-  return declared > limit ? 0 : std::max({declared, std::min(bound(body.size()), limit), std::size_t{1}});
+  // One that says that it unpacks beyond what it may is dropped unopened, and one that says it unpacks to no more than
+  // a chunk is read as cheaply. One that says more may still unpack as much as it may.
+  if (*declared > limit || *declared <= FreeUnpackedBytes()) return 0;
+  const ByteView body = bytes.subspan(frame);
+  return std::max(*declared, std::min(bound(body.size()), limit));
+}
+
+std::optional<std::size_t> ServerCore::DeclaredUnpackBytes(ByteView datagram) const {
+  const ByteView body = datagram.subspan(std::min<std::size_t>(frame, datagram.size()));
+  if (!IsGzipped(body)) return std::nullopt;
+  return Share::UnZipHelper::DeclaredBytes(body);
 }
 
 std::int64_t ServerCore::RoomFor(const NetPlayer& client, std::int64_t holds) const {

@@ -167,8 +167,11 @@ class ServerCore : public ServerSettings,
   [[nodiscard]] bool IsOverUnpackShare(NetPlayer& client, ByteView bytes, bool tcp_udp) const;
   /// What reading `bytes` may unpack, as far as can be told before it is read: the larger of what the gzipped body of a
   /// datagram says that it holds and what it may unpack, or what a stream read that has one may unpack at most. Nothing
-  /// for a datagram that says that it unpacks beyond what it may, which is dropped unopened.
+  /// for a datagram that says that it unpacks beyond what it may, which is dropped unopened, nor for one that says no
+  /// more than a chunk's worth, which may unpack no more than that.
   [[nodiscard]] std::size_t UnpackWeightOf(NetPlayer& client, ByteView bytes, bool tcp_udp) const;
+  /// What the gzipped body of a datagram says that it unpacks to; empty for a plain one.
+  [[nodiscard]] std::optional<std::size_t> DeclaredUnpackBytes(ByteView datagram) const;
   /// Whether reading `item` unpacks a gzipped body, which an unpacking thread does: a datagram's own, or one of a
   /// stream packet that the read holds or completes. On the thread that reads the client.
   [[nodiscard]] bool IsUnpacking(NetPlayer& client, const RevdDataBuffer& item) const;
@@ -187,6 +190,9 @@ class ServerCore : public ServerSettings,
   /// sending what costs more.
   void ReadReceived(NetPlayer& client, const RevdDataBuffer& item);
   [[nodiscard]] Wire::BodyBudget BudgetOf(NetPlayer& client, bool tcp_udp) const;
+  /// The same for `item`: a datagram whose gzipped body says that it unpacks to no more than a chunk's worth may unpack
+  /// only that much.
+  [[nodiscard]] Wire::BodyBudget BudgetOf(NetPlayer& client, const RevdDataBuffer& item) const;
   /// What one datagram of the client may unpack: the largest body that a client puts in one, and no more than may
   /// come before a login.
   [[nodiscard]] std::size_t UnpackLimitOf(const NetPlayer& client) const;

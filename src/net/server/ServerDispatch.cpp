@@ -132,8 +132,18 @@ Wire::BodyBudget ServerCore::BudgetOf(NetPlayer& client, bool tcp_udp) const {
   return budget;
 }
 
-void ServerCore::ReadReceived(NetPlayer& client, const RevdDataBuffer& item) {
+Wire::BodyBudget ServerCore::BudgetOf(NetPlayer& client, const RevdDataBuffer& item) const {
   Wire::BodyBudget budget = BudgetOf(client, item.tcp_udp);
+  if (item.tcp_udp) return budget;
+  const auto declared = DeclaredUnpackBytes(item.Received());
+  if (declared && *declared <= FreeUnpackedBytes()) {
+    budget.left.unpackedBytes = std::min(budget.left.unpackedBytes, FreeUnpackedBytes());
+  }
+  return budget;
+}
+
+void ServerCore::ReadReceived(NetPlayer& client, const RevdDataBuffer& item) {
+  Wire::BodyBudget budget = BudgetOf(client, item);
   const std::size_t limit = budget.left.unpackedBytes;
   Wire::BodyBudget* outer = std::exchange(reading, &budget);
   Wire::FirstFailure failure;

@@ -419,7 +419,7 @@ TEST_F(Admission, TheUnpackingGoesFirstToThoseThatHaveUnpackedLeast) {
   // The one worker has handed both over once it answers what came after them.
   ASSERT_TRUE(watcher.Sync());
   gate.Open();
-  EXPECT_THAT(journal.Take(4), ElementsAre("0:40", "2:43", "1:42"));
+  EXPECT_THAT(journal.Take(3), ElementsAre("0:40", "2:43", "1:42"));
 }
 
 TEST_F(Admission, ClientsTakeTheWorkerPairsInTurn) {
