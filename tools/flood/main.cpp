@@ -20,11 +20,12 @@ void RunAll(const Options& options) {
   if (players.tally.playing < 2) throw Error("The two players did not get their first list.");
   Figures figures;
   const Run run{options, target, players, figures};
-  // Those that stall the match come first, while it is sure to be on.
+  // Those that stall the match come first, while it is sure to be on. The many logins of the fair share come after
+  // the others, whose figures of the server's memory they would lift.
   try {
     for (const auto stage :
-         {QuietThenFlood, LoggedInFlood, Bombs, Lies, DatagramShare, OneChunkFrames, StrangersBesideUpload,
-          RelaysToSelf, SilentAddress, GuessedAck, OneAddressLine, HeldLists, StreamUnpacking}) {
+         {QuietThenFlood, LoggedInFlood, Bombs, OneChunkFrames, StrangersBesideUpload, RelaysToSelf, SilentAddress,
+          GuessedAck, OneAddressLine, HeldLists, Lies, DatagramShare, StreamUnpacking}) {
       stage(run);
     }
   } catch (...) {

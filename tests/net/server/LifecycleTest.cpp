@@ -323,7 +323,9 @@ TEST_F(Admission, ABodyThatUnpacksFarBeyondWhatItWeighsIsDroppedUnopenedAndItsSe
     EXPECT_TRUE(WaitUntil([&] { return !server.AllClients.ContainsKey(player.socket.LocalEndPoint()); }));
     EXPECT_TRUE(log.Has(fmt::format("[{}]超出读取限制的数据过多(9次), 强制下线!", uid)));
     EXPECT_THAT(journal.Take(), IsEmpty());
-    if (isUnopened) EXPECT_FALSE(log.Has("Invalid gzip stream"));
+    if (isUnopened) {
+      EXPECT_FALSE(log.Has("Invalid gzip stream"));
+    }
   }
 }
 
