@@ -19,13 +19,6 @@ class UnpackAllowance {
     std::size_t bytesPerSecond;
   };
 
-  /// Nothing while something is owed.
-  [[nodiscard]] std::size_t Left(TimePoint now, Rate rate) {
-    const std::lock_guard lock(mutex_);
-    Refill(now, rate);
-    return bytes_ > 0 ? static_cast<std::size_t>(bytes_) : 0;
-  }
-
   /// What is left, less than nothing while something is owed.
   [[nodiscard]] double Balance(TimePoint now, Rate rate) {
     const std::lock_guard lock(mutex_);
