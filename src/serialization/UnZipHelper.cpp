@@ -10,8 +10,8 @@ Bytes UnZipHelper::Compress(ByteView buffer) { return Codec::Gzip(buffer); }
 
 Bytes UnZipHelper::Decompress(ByteView data) { return Codec::Gunzip(data, MaxOutputBytes); }
 
-Bytes UnZipHelper::Decompress(ByteView data, std::size_t maxOutputBytes) {
-  return Codec::Gunzip(data, std::min<std::size_t>(maxOutputBytes, MaxOutputBytes));
+Bytes UnZipHelper::Decompress(ByteView data, std::size_t maxOutputBytes, std::size_t* produced) {
+  return Codec::Gunzip(data, std::min<std::size_t>(maxOutputBytes, MaxOutputBytes), produced);
 }
 
 std::size_t UnZipHelper::DeclaredBytes(ByteView data) {

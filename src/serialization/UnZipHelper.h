@@ -19,8 +19,8 @@ class UnZipHelper {
 
   /// Raises `FormatError` for anything but a whole gzip stream, and `OverflowError` beyond `MaxOutputBytes`.
   [[nodiscard]] static Bytes Decompress(ByteView data);
-  /// The same with a smaller limit of its own.
-  [[nodiscard]] static Bytes Decompress(ByteView data, std::size_t maxOutputBytes);
+  /// The same with a smaller limit of its own. `produced`, when given, is what was unpacked, also when it raises.
+  [[nodiscard]] static Bytes Decompress(ByteView data, std::size_t maxOutputBytes, std::size_t* produced = nullptr);
 
   /// What a gzip stream says that it unpacks to, before it is unpacked: the length of its last member modulo 2^32, from
   /// its trailer. Nothing holds a sender to it but the check that `Decompress` makes at the end.

@@ -28,6 +28,10 @@ struct Options {
   int guessedAckSeconds = 30;
   int heldLogins = 400;
   int heldSeconds = 60;
+  int liesPerSecond = 20;
+  std::vector<int> shareLogins = {200, 400};
+  bool streamUploads = true;
+  int streamShareLogins = 100;
 };
 
 /// How long a case waits for the server to let its peers in, and for the answer to one question.
@@ -59,6 +63,16 @@ void StrangersBesideUpload(const Run& run);
 
 /// Two players send datagrams that unpack to a thousand times what they weigh.
 void Bombs(const Run& run);
+
+/// Two players send bodies whose trailers say that they unpack to nothing.
+void Lies(const Run& run);
+
+/// Many players each send the largest plain record of zeros, gzipped, as often as the rate of its allowance.
+void DatagramShare(const Run& run);
+
+/// On the stream server: a player's pings after its own uploads of text, and two players' pings while many logins
+/// upload bodies that unpack to 16 MiB at the same moment.
+void StreamUnpacking(const Run& run);
 
 /// Players that relay to themselves and never acknowledge.
 void RelaysToSelf(const Run& run);

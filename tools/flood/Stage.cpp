@@ -107,6 +107,7 @@ Summary Summary::Of(std::vector<double> roundTrips, Duration length) {
   std::ranges::sort(roundTrips);
   summary.maxMs = fmt::format("{:.1f}", roundTrips.back());
   if (roundTrips.size() > sent / 2) summary.medianMs = fmt::format("{:.1f}", roundTrips[sent / 2]);
+  if (roundTrips.size() > sent * 9 / 10) summary.p90Ms = fmt::format("{:.1f}", roundTrips[sent * 9 / 10]);
   return summary;
 }
 
@@ -151,6 +152,7 @@ Summary Stage::End() {
 void Stage::End(std::string_view name, Figures& figures) {
   const Summary summary = End();
   figures.Add(fmt::format("{}_ping_median_ms", name), summary.medianMs);
+  figures.Add(fmt::format("{}_ping_p90_ms", name), summary.p90Ms);
   figures.Add(fmt::format("{}_ping_max_ms", name), summary.maxMs);
   figures.Add(fmt::format("{}_pings_answered", name), summary.answered);
   figures.Add(fmt::format("{}_recovery_ms", name), summary.recoveryMs);

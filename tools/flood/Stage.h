@@ -71,6 +71,7 @@ class Players {
 /// Of the pings of one stretch of time: a ping that is never answered counts as taking the longest.
 struct Summary {
   std::string medianMs = "none";
+  std::string p90Ms = "none";
   std::string maxMs = "none";
   std::string answered;
   /// From the end until a ping sent after it was answered.
@@ -103,7 +104,7 @@ class Stage {
 
   /// The stage is over: waits a while for the server to answer a ping sent after it, and sums its pings up.
   Summary End();
-  /// As `End`, and adds `{name}_ping_median_ms`, `{name}_ping_max_ms`, `{name}_pings_answered`,
+  /// As `End`, and adds `{name}_ping_median_ms`, `{name}_ping_p90_ms`, `{name}_ping_max_ms`, `{name}_pings_answered`,
   /// `{name}_recovery_ms` and `{name}_server_mib`.
   void End(std::string_view name, Figures& figures);
 

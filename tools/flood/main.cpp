@@ -20,10 +20,12 @@ void RunAll(const Options& options) {
   if (players.tally.playing < 2) throw Error("The two players did not get their first list.");
   Figures figures;
   const Run run{options, target, players, figures};
-  // Those that stall the match come first, while it is sure to be on.
+  // Those that stall the match come first, while it is sure to be on. The many logins of the fair share come after
+  // the others, whose figures of the server's memory they would lift.
   try {
-    for (const auto stage : {QuietThenFlood, LoggedInFlood, Bombs, OneChunkFrames, StrangersBesideUpload, RelaysToSelf,
-                             SilentAddress, GuessedAck, OneAddressLine, HeldLists}) {
+    for (const auto stage :
+         {QuietThenFlood, LoggedInFlood, Bombs, OneChunkFrames, StrangersBesideUpload, RelaysToSelf, SilentAddress,
+          GuessedAck, OneAddressLine, HeldLists, Lies, DatagramShare, StreamUnpacking}) {
       stage(run);
     }
   } catch (...) {
@@ -74,6 +76,14 @@ int main(int argc, char** argv) try {
   app.add_option("--held-logins", options.heldLogins,
                  "Logins that never acknowledge, seated in rooms that play, while they are kept alive");
   app.add_option("--held-seconds", options.heldSeconds, "How long they are kept alive")->check(CLI::PositiveNumber);
+  app.add_option("--lies-per-second", options.liesPerSecond,
+                 "Datagrams from each of two players whose trailers say that they unpack to nothing");
+  app.add_option("--share-logins", options.shareLogins,
+                 "Players that each send gzipped records of zeros at the allowance's rate, one wave for each number");
+  app.add_option("--stream-uploads", options.streamUploads,
+                 "Whether a stream player uploads compressible bodies and measures its own pings");
+  app.add_option("--stream-share-logins", options.streamShareLogins,
+                 "Stream logins that each upload a compressible 16 MiB body at the same moment every 4 s");
   CLI11_PARSE(app, argc, argv);
   Net::NDebug::BindLogAll([](const std::string& line) { fmt::print(stderr, "{}\n", line); });
   Flood::RunAll(options);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "net/protocol/Operation.h"
+#include "net/server/CostlyReads.h"
 #include "net/server/QueueRecords.h"
 #include "net/server/QuitNotice.h"
 #include "net/server/Roster.h"
@@ -254,8 +255,8 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   HeldShare held_;                                      // Counted in the server's pools from admission on.
   std::atomic<std::int64_t> countedSpillBytes_ = 0;     // Written by the receive state only.
   std::atomic<std::int64_t> countedInFlightBytes_ = 0;  // Written by the send pass, and by `Dispose`.
-  int costlyReads_ = 0;                     // Datagrams and stream reads dropped for their cost, by the worker.
-  std::atomic<int> streamReadsQueued_ = 0;  // Not read by the worker yet; the stream waits for them.
+  CostlyReads costlyReads_;                             // By the thread that reads the player.
+  std::atomic<int> streamReadsQueued_ = 0;              // Not read by the worker yet; the stream waits for them.
   UnpackAllowance unpackAllowance_;
   QuitNotice quitNotice_;
   std::shared_ptr<const Bytes> addressBuffer_;

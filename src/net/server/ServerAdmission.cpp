@@ -93,6 +93,13 @@ void ServerCore::ReceiveProcessed(const Os::EndPoint& remotePoint, ByteView buff
   if (client && !DropsForBacklog(*client)) QueueReceived(std::move(client), buffer, tcp_udp);
 }
 
+bool ServerCore::IsOverUnpackShare(NetPlayer& client, ByteView bytes, bool tcp_udp) const {
+  // A stream waits instead: it is not read again before its last read has been.
+  if (tcp_udp) return false;
+  const std::size_t waiting = unpackShare_.WaitingWeight(client);
+  return waiting > 0 && waiting + bytes.size() + UnpackWeightOf(client, bytes, tcp_udp) > 4 * MaxUnpackedBytesBurst;
+}
+
 bool ServerCore::TurnAway(const Os::EndPoint& remotePoint) {
   if (UnClientNumber() >= LineUp) {
     ++exceededNumber;
@@ -193,31 +200,42 @@ bool ServerCore::DropsForBacklog(const NetPlayer& client) {
 
 void ServerCore::QueueReceived(PlayerPtr client, ByteView bytes, bool tcp_udp) {
   const auto queue = client->revdDataBeProcessed.lock();
-  if (!queue) return;
+  if (!queue || IsOverUnpackShare(*client, bytes, tcp_udp)) return;
   if (client->isQuiet_.load(std::memory_order_relaxed) && !IsConnectFrame(bytes)) roster_.Spoke(*client);
   client->NoteHeard(bytes.size());
   const int count = static_cast<int>(bytes.size());
   Share::Segment segment = Share::BufferPool::Take(count);
   segment.Write(bytes);
-  const std::size_t weight = segment.ToBytes().size() + kReadWeightBytes + UnpackWeightOf(*client, bytes, tcp_udp);
+  // Its unpacking is done beside the worker, which only hands it over.
+  const std::size_t weight = segment.ToBytes().size() + kReadWeightBytes;
   if (tcp_udp) ++client->streamReadsQueued_;
   client->quitNotice_.NoteQueued();
   queue->Enqueue({std::move(client), std::move(segment), 0, count, tcp_udp}, weight);
 }
 
-std::size_t ServerCore::UnpackWeightOf(NetPlayer& client, ByteView bytes, bool tcp_udp) {
-  std::size_t unpacks = 0;
-  if (!tcp_udp) {
-    const ByteView body = bytes.subspan(std::min<std::size_t>(frame, bytes.size()));
-    if (IsGzipped(body)) unpacks = Share::UnZipHelper::DeclaredBytes(body);
-  } else if (std::ranges::search(bytes, kGzipMagic).begin() != bytes.end()) {
+std::size_t ServerCore::UnpackWeightOf(NetPlayer& client, ByteView bytes, bool tcp_udp) const {
+  const auto bound = [](std::size_t packed) {
+    return packed > SIZE_MAX / kMostUnpackedPerByte ? SIZE_MAX : packed * kMostUnpackedPerByte;
+  };
+  if (tcp_udp) {
     // Where its packets begin is for the worker to find.
-    unpacks = bytes.size() > SIZE_MAX / kMostUnpackedPerByte ? SIZE_MAX : bytes.size() * kMostUnpackedPerByte;
+    const bool hasGzip = std::ranges::search(bytes, kGzipMagic).begin() != bytes.end();
+    return hasGzip ? std::min(bound(bytes.size()), StreamUnpackLimitOf(client)) : 0;
   }
-  if (unpacks == 0) return 0;
+  const auto declared = DeclaredUnpackBytes(bytes);
+  if (!declared) return 0;
   const std::size_t limit = UnpackLimitOf(client);
-  // One that says that it unpacks beyond what it may is dropped unopened; a stream read unpacks what it may.
-  return unpacks <= limit ? unpacks : tcp_udp ? limit : 0;
+  // One that says that it unpacks beyond what it may is dropped unopened, and one that says it unpacks to no more than
+  // a chunk is read as cheaply. One that says more may still unpack as much as it may.
+  if (*declared > limit || *declared <= FreeUnpackedBytes()) return 0;
+  const ByteView body = bytes.subspan(frame);
+  return std::max(*declared, std::min(bound(body.size()), limit));
+}
+
+std::optional<std::size_t> ServerCore::DeclaredUnpackBytes(ByteView datagram) const {
+  const ByteView body = datagram.subspan(std::min<std::size_t>(frame, datagram.size()));
+  if (!IsGzipped(body)) return std::nullopt;
+  return Share::UnZipHelper::DeclaredBytes(body);
 }
 
 std::int64_t ServerCore::RoomFor(const NetPlayer& client, std::int64_t holds) const {

@@ -18,6 +18,7 @@
 #include "net/server/ServerSender.h"
 #include "net/server/ServerSettings.h"
 #include "net/server/ThreadTable.h"
+#include "net/server/UnpackShare.h"
 #include "net/wire/Models.h"
 #include "net/wire/TrafficCounters.h"
 
@@ -164,26 +165,47 @@ class ServerCore : public ServerSettings,
   /// are counted, and logged at the first and at each doubling.
   [[nodiscard]] bool DropsForBacklog(const NetPlayer& client);
   void QueueReceived(PlayerPtr client, ByteView bytes, bool tcp_udp);
-  /// What reading `bytes` may unpack, as far as can be told before it is read: what the gzipped body of a datagram says
-  /// that it holds, or what a stream read that has one may unpack at most, unless the sender may not unpack that much.
-  [[nodiscard]] std::size_t UnpackWeightOf(NetPlayer& client, ByteView bytes, bool tcp_udp);
+  /// Whether a datagram should be dropped, as the network may drop it, since its client has more than its share
+  /// waiting for the unpacking threads already.
+  [[nodiscard]] bool IsOverUnpackShare(NetPlayer& client, ByteView bytes, bool tcp_udp) const;
+  /// What reading `bytes` may unpack, as far as can be told before it is read: the larger of what the gzipped body of a
+  /// datagram says that it holds and what it may unpack, or what a stream read that has one may unpack at most. Nothing
+  /// for a datagram that says that it unpacks beyond what it may, which is dropped unopened, nor for one that says no
+  /// more than a chunk's worth, which may unpack no more than that.
+  [[nodiscard]] std::size_t UnpackWeightOf(NetPlayer& client, ByteView bytes, bool tcp_udp) const;
+  /// What the gzipped body of a datagram says that it unpacks to; empty for a plain one.
+  [[nodiscard]] std::optional<std::size_t> DeclaredUnpackBytes(ByteView datagram) const;
+  /// Whether reading `item` unpacks a gzipped body, which an unpacking thread does: a datagram's own, or one of a
+  /// stream packet that the read holds or completes. On the thread that reads the client.
+  [[nodiscard]] bool IsUnpacking(NetPlayer& client, const RevdDataBuffer& item) const;
   [[nodiscard]] bool IsConnectFrame(ByteView datagram) const;
 
   // Reading what was received: ServerDispatch.cpp.
 
   virtual void RevdDataHandle(ReceiveQueue& queue);
+  /// The body of an unpacking thread: takes the clients in turn that have gzipped bodies waiting.
+  void UnpackHandle();
+  /// Reads one queued piece of its client, and keeps its segment in `handled` for the pool.
+  void ReadQueued(RevdDataBuffer& item, std::vector<Share::Segment>& handled);
 
   /// In turn: one received piece, the body of a packet, and one record.
   /// Reads one queued datagram or stream read within the budget that it earns, and removes a client that goes on
   /// sending what costs more.
   void ReadReceived(NetPlayer& client, const RevdDataBuffer& item);
   [[nodiscard]] Wire::BodyBudget BudgetOf(NetPlayer& client, bool tcp_udp) const;
-  /// What one datagram or stream read of the client may unpack now: a chunk's worth, and what is left of its allowance.
-  [[nodiscard]] std::size_t UnpackLimitOf(NetPlayer& client) const;
-  /// What one stream read of a player may unpack while it owes nothing: a body as large as any, which it then owes.
-  [[nodiscard]] std::size_t StreamUnpackLimitOf(NetPlayer& client) const;
-  /// True while the client has unpacked more than its allowance, and its stream waits to be read until it has paid.
-  [[nodiscard]] bool OwesUnpacking(NetPlayer& client) const;
+  /// The same for `item`: a datagram whose gzipped body says that it unpacks to no more than a chunk's worth may unpack
+  /// only that much.
+  [[nodiscard]] Wire::BodyBudget BudgetOf(NetPlayer& client, const RevdDataBuffer& item) const;
+  /// What one datagram of the client may unpack: the largest body that a client puts in one, and no more than may
+  /// come before a login.
+  [[nodiscard]] std::size_t UnpackLimitOf(const NetPlayer& client) const;
+  /// What one stream read of the client may unpack: a body as large as any, for a player.
+  [[nodiscard]] std::size_t StreamUnpackLimitOf(const NetPlayer& client) const;
+  /// Who goes first to the unpacking threads: what the client has left of its allowance, for a stranger less its
+  /// burst, so that those that have logged in and have some left come before any stranger.
+  [[nodiscard]] double UnpackPriorityOf(NetPlayer& client) const;
+  /// Counts a read that no client within the protocol's limits sends, and removes its sender beyond the limit.
+  void CountCostlyRead(NetPlayer& client);
   /// What any datagram or read may unpack without drawing on its sender's allowance: as much as a reliable chunk holds.
   [[nodiscard]] std::size_t FreeUnpackedBytes() const;
   [[nodiscard]] UnpackAllowance::Rate UnpackRate() const;
@@ -304,6 +326,7 @@ class ServerCore : public ServerSettings,
   // One queue of each for every worker pair. They change only while no thread runs.
   std::vector<std::shared_ptr<ReceiveQueue>> revdDataBeProcesseds_;
   std::vector<std::shared_ptr<SendQueue>> sendDataBeProcesseds_;
+  UnpackShare unpackShare_;
   std::atomic<std::size_t> threadNum_ = 0;
   std::atomic<std::uint64_t> backlogDrops_ = 0;  // Since the server was made.
 

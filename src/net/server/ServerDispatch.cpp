@@ -40,6 +40,12 @@ constexpr std::int64_t kQueuedRecordBytes = 256;
 /// What the datagram or stream read in hand may still cost to read, on the receive worker that reads it.
 thread_local Wire::BodyBudget* reading = nullptr;
 
+/// The most that a client unpacks from one datagram's body: a call of 64 KiB alone, with its record head.
+constexpr std::size_t kMostDatagramUnpackedBytes = (64 << 10) + Wire::kRecordHeadBytes;
+
+/// How long an unpacking thread waits for work before it looks whether it should stop.
+constexpr auto kUnpackPatience = std::chrono::seconds(1);
+
 }  // namespace
 
 void ServerCore::RevdDataHandle(ReceiveQueue& queue) {
@@ -50,13 +56,49 @@ void ServerCore::RevdDataHandle(ReceiveQueue& queue) {
     ++revdLoopNum;
     for (RevdDataBuffer& item : batch) {
       if (!IsRunning()) return;
-      Contain(Level::Warning, "处理异常:", [&] { item.client->Receive([&] { ReadReceived(*item.client, item); }); });
-      if (item.tcp_udp) --item.client->streamReadsQueued_;
-      handled.push_back(std::move(item.buffer));
+      // Behind what the client already has waiting to be unpacked, in its own order, or to be unpacked in turn.
+      const std::size_t weight = item.Received().size() + UnpackWeightOf(*item.client, item.Received(), item.tcp_udp);
+      if (unpackShare_.Follow(item, weight)) continue;
+      if (IsUnpacking(*item.client, item)) {
+        unpackShare_.Hand(std::move(item), weight);
+        continue;
+      }
+      ReadQueued(item, handled);
     }
     Share::BufferPool::Push(handled);
     handled.clear();
   }
+}
+
+void ServerCore::UnpackHandle() {
+  std::vector<Share::Segment> handled;
+  const auto priority = [this](NetPlayer& client) { return UnpackPriorityOf(client); };
+  const auto isCostly = [this](const RevdDataBuffer& item) { return IsUnpacking(*item.client, item); };
+  while (IsRunning()) {
+    const PlayerPtr client = unpackShare_.TakeTurn(priority, clock->Now() + kUnpackPatience);
+    if (!client) continue;
+    // One gzipped piece a turn, and what follows it up to the next.
+    for (bool isFirst = true; auto item = unpackShare_.Next(*client, isFirst, isCostly); isFirst = false) {
+      ReadQueued(*item, handled);
+    }
+    Share::BufferPool::Push(handled);
+    handled.clear();
+  }
+}
+
+void ServerCore::ReadQueued(RevdDataBuffer& item, std::vector<Share::Segment>& handled) {
+  Contain(Level::Warning, "处理异常:", [&] { item.client->Receive([&] { ReadReceived(*item.client, item); }); });
+  if (item.tcp_udp) --item.client->streamReadsQueued_;
+  handled.push_back(std::move(item.buffer));
+}
+
+bool ServerCore::IsUnpacking(NetPlayer& client, const RevdDataBuffer& item) const {
+  const ByteView bytes = item.Received();
+  if (!item.tcp_udp) return UnpackWeightOf(client, bytes, /*tcp_udp=*/false) > 0;
+  const Wire::StreamSplitter& splitter = client.streamSplitter;
+  const bool completes =
+      splitter.PendingReads() > 0 && splitter.PendingBytes() + bytes.size() >= splitter.PendingBodyBytes();
+  return completes || UnpackWeightOf(client, bytes, /*tcp_udp=*/true) > 0;
 }
 
 UnpackAllowance::Rate ServerCore::UnpackRate() const { return {MaxUnpackedBytesBurst, MaxUnpackedBytesPerSecond}; }
@@ -65,18 +107,19 @@ std::size_t ServerCore::FreeUnpackedBytes() const {
   return static_cast<std::size_t>(std::max(MTU.load(), 0)) + Wire::kRecordHeadBytes + Wire::kChunkHeadBytes;
 }
 
-std::size_t ServerCore::UnpackLimitOf(NetPlayer& client) const {
-  const std::size_t limit = FreeUnpackedBytes() + client.unpackAllowance_.Left(clock->Now(), UnpackRate());
+std::size_t ServerCore::UnpackLimitOf(const NetPlayer& client) const {
+  const std::size_t limit = std::max(FreeUnpackedBytes(), kMostDatagramUnpackedBytes);
   return client.Login ? limit : std::min<std::size_t>(limit, MaxUnpackedBytesBeforeLogin);
 }
 
-std::size_t ServerCore::StreamUnpackLimitOf(NetPlayer& client) const {
-  // A stream cannot leave a packet out. It is read again only once its last read has been, and the player owes nothing.
+std::size_t ServerCore::StreamUnpackLimitOf(const NetPlayer& client) const {
+  // A stream cannot leave a packet out. It is read again only once its last read has been.
   return client.Login ? Share::UnZipHelper::MaxOutputBytes.load() : UnpackLimitOf(client);
 }
 
-bool ServerCore::OwesUnpacking(NetPlayer& client) const {
-  return client.unpackAllowance_.Owes(clock->Now(), UnpackRate());
+double ServerCore::UnpackPriorityOf(NetPlayer& client) const {
+  const double left = client.unpackAllowance_.Balance(clock->Now(), UnpackRate());
+  return client.Login ? left : left - static_cast<double>(MaxUnpackedBytesBurst.load());
 }
 
 Wire::BodyBudget ServerCore::BudgetOf(NetPlayer& client, bool tcp_udp) const {
@@ -89,8 +132,18 @@ Wire::BodyBudget ServerCore::BudgetOf(NetPlayer& client, bool tcp_udp) const {
   return budget;
 }
 
-void ServerCore::ReadReceived(NetPlayer& client, const RevdDataBuffer& item) {
+Wire::BodyBudget ServerCore::BudgetOf(NetPlayer& client, const RevdDataBuffer& item) const {
   Wire::BodyBudget budget = BudgetOf(client, item.tcp_udp);
+  if (item.tcp_udp) return budget;
+  const auto declared = DeclaredUnpackBytes(item.Received());
+  if (declared && *declared <= FreeUnpackedBytes()) {
+    budget.left.unpackedBytes = std::min(budget.left.unpackedBytes, FreeUnpackedBytes());
+  }
+  return budget;
+}
+
+void ServerCore::ReadReceived(NetPlayer& client, const RevdDataBuffer& item) {
+  Wire::BodyBudget budget = BudgetOf(client, item);
   const std::size_t limit = budget.left.unpackedBytes;
   Wire::BodyBudget* outer = std::exchange(reading, &budget);
   Wire::FirstFailure failure;
@@ -98,15 +151,20 @@ void ServerCore::ReadReceived(NetPlayer& client, const RevdDataBuffer& item) {
   failure.Run([&] { DataHandle(client, item.Received(), item.tcp_udp); });
   client.quitNotice_.EndRead();
   reading = outer;
+  // However it ended: a body that fails its check at the end has cost as much as one that passes.
   const std::size_t unpacked = limit - std::min(limit, budget.left.unpackedBytes);
   if (unpacked > FreeUnpackedBytes()) {
     client.unpackAllowance_.Spend(unpacked - FreeUnpackedBytes(), clock->Now(), UnpackRate());
   }
-  if (budget.isSpent && ++client.costlyReads_ > MaxCostlyReads) {
-    NDebug::LogError(fmt::format("[{0}]超出读取限制的数据过多({1}次), 强制下线!", client.UserID, client.costlyReads_));
-    RemoveClient(client);
-  }
+  if (budget.isSpent) CountCostlyRead(client);
   failure.Rethrow();
+}
+
+void ServerCore::CountCostlyRead(NetPlayer& client) {
+  const int count = client.costlyReads_.Count(clock->Now(), std::chrono::seconds(CostlyReadSeconds.load()));
+  if (count <= MaxCostlyReads) return;
+  NDebug::LogError(fmt::format("[{0}]超出读取限制的数据过多({1}次), 强制下线!", client.UserID, count));
+  RemoveClient(client);
 }
 
 void ServerCore::DataHandle(NetPlayer& client, ByteView received, bool /*tcp_udp*/) {

@@ -16,6 +16,7 @@ void ServerCore::Start(std::uint16_t port) {
   if (Server.Get()) throw InvalidOperationError("服务器已经运行，不可重新启动，请先关闭后在重启服务器");
   if (!isOutside) throw InvalidOperationError("A server cannot be started from one of its own threads.");
   if (MaxThread < 1) throw ArgumentOutOfRangeError("MaxThread");
+  if (UnpackThreads < 1) throw ArgumentOutOfRangeError("UnpackThreads");
   Port = port;
   try {
     Prepare();
@@ -72,6 +73,10 @@ void ServerCore::StartThreads() {
   IsRunServer = true;
 
   for (int number = 0; number < MaxThread; ++number) StartWorkerPair(number);
+  unpackShare_.Clear();
+  for (int number = 0; number < UnpackThreads; ++number) {
+    threads.Start(fmt::format("UnpackHandle{}", number), [this] { UnpackHandle(); });
+  }
   threads.Start("SendDataHandle", [this] { SendDataHandle(); });
   threads.Start("HeartUpdate", [this] { CheckHeartHandle(); });
   threads.Start("DataTrafficThread", [this] { DataTrafficThread(); });
@@ -116,6 +121,7 @@ void ServerCore::DropPlayers() {
   scenes_.ForgetPlayers();
   playersWithVariables_.Clear();
   for (const auto& queue : revdDataBeProcesseds_) queue->Clear();
+  unpackShare_.Clear();
   for (const auto& queue : sendDataBeProcesseds_) queue->Clear();
 }
 

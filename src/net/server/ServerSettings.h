@@ -78,25 +78,35 @@ struct ServerSettings : Wire::ChannelSettings {
   std::atomic<std::size_t> MaxItemsBeforeLogin = 1024;
 
   /// What gzipped bodies may unpack to, for each client, beyond a reliable chunk's worth (`MTU` + 22 bytes) that each
-  /// datagram or stream read may unpack freely: bytes at once, refilled at bytes a second. A body that would unpack
-  /// beyond what is left is dropped unopened, or as soon as it is found to, and counts among the costly reads.
+  /// datagram or stream read may unpack freely: bytes at once, refilled at bytes a second. Whatever an unpack yields
+  /// is taken from it, also when the body then fails, and it may fall into debt. It decides who goes first when the
+  /// unpacking threads are busy: the clients that have the most of it left. A client alone may unpack beyond it.
   ///
-  /// A client unpacks to at most 65,542 bytes in one body: a plain packet batches records below 50,000 bytes, and a
-  /// record beyond goes alone, a call of at most 64 KiB or a raw record of at most 65,507 bytes; each chunk of a frame
-  /// is gzipped by itself. The burst holds six such bodies, and stays below the 512 KiB that a gzipped call of a
-  /// quarter of a million empty parameters unpacks to; the rate is four times what `MTPS` lets a client send by
-  /// default.
+  /// A client unpacks to at most 65,542 bytes in one datagram's body: a plain packet batches records below 50,000
+  /// bytes, and a record beyond goes alone, a call of at most 64 KiB or a raw record of at most 65,507 bytes; each
+  /// chunk of a frame is gzipped by itself. A datagram whose body says that it unpacks to more, or turns out to, is
+  /// dropped and counts among the costly reads, and so does a stream packet beyond the largest that may unpack. A
+  /// client may have up to four times the burst waiting for the unpacking threads; a datagram beyond that is dropped,
+  /// as the network may drop it, and does not count. The burst holds six of the largest bodies, and stays below the 512
+  /// KiB that a gzipped call of a quarter of a million empty parameters unpacks to; the rate is four times what `MTPS`
+  /// lets a client send by default.
   std::atomic<std::size_t> MaxUnpackedBytesBurst = 384 << 10;
   std::atomic<std::size_t> MaxUnpackedBytesPerSecond = 4 << 20;
+
+  /// The threads that unpack gzipped bodies, beside the receive workers, which go on meanwhile with everything else
+  /// that the clients send; at least 1.
+  int UnpackThreads = 2;
 
   /// The items that each byte of a player's datagram or stream read, of each frame that it completes, and of what its
   /// gzipped bodies unpack to, may add to those. No call or list that a client writes comes near it: an item takes two
   /// bytes at the least.
   std::atomic<std::size_t> MaxItemsPerByte = 4;
 
-  /// Datagrams and stream reads of one client that may be dropped for costing more than that; the next one that is
-  /// removes the client.
+  /// Datagrams and stream reads of one client that may be dropped, within `CostlyReadSeconds`, for what no client
+  /// within the protocol's limits sends: a body beyond them, a trailer that lies, a body that fails to unpack, more
+  /// items than its bytes earn. The next one within that time removes the client.
   std::atomic<int> MaxCostlyReads = 8;
+  std::atomic<int> CostlyReadSeconds = 10;
 };
 
 }  // namespace Net::Server

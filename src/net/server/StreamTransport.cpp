@@ -150,9 +150,8 @@ StreamTransport::Pace StreamTransport::OnTCPIOCompleted(const Os::Poller::Ready&
     return Pace::Relaxed;
   }
   if (ready.writable) Flush(*client);
-  // What a read unpacks is known once the worker has read it, and a stream may not unpack more until it has paid.
-  const bool mayRead =
-      ready.readable && !IsBacklogged(*client) && client->streamReadsQueued_ == 0 && !OwesUnpacking(*client);
+  // What a read unpacks is known once it has been read, and its turn to unpack may have to wait for others'.
+  const bool mayRead = ready.readable && !IsBacklogged(*client) && client->streamReadsQueued_ == 0;
   const Pace pace = mayRead ? Read(client, buffer) : Pace::Relaxed;
   // A stream that has ended would be reported for ever. The next heartbeat pass removes its player.
   if (!client->Client->Connected()) poller.Forget(*client->Client);

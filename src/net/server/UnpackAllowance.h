@@ -9,9 +9,9 @@
 
 namespace Net::Server {
 
-/// What one client may still make the server unpack, in bytes: a burst, refilled at a steady rate. What a stream
-/// unpacks beyond it is owed, and paid off at the same rate before the stream is read again. Taken from by the receive
-/// worker that reads the client, and looked at by the threads that queue what it sends.
+/// What one client may still make the server unpack, in bytes: a burst, refilled at a steady rate. What it unpacks
+/// beyond it is owed, and paid off at the same rate. Taken from by the thread that reads the client, and looked at by
+/// the unpacking threads, which serve first those that have the most left.
 class UnpackAllowance {
  public:
   struct Rate {
@@ -19,17 +19,11 @@ class UnpackAllowance {
     std::size_t bytesPerSecond;
   };
 
-  /// Nothing while something is owed.
-  [[nodiscard]] std::size_t Left(TimePoint now, Rate rate) {
+  /// What is left, less than nothing while something is owed.
+  [[nodiscard]] double Balance(TimePoint now, Rate rate) {
     const std::lock_guard lock(mutex_);
     Refill(now, rate);
-    return bytes_ > 0 ? static_cast<std::size_t>(bytes_) : 0;
-  }
-
-  [[nodiscard]] bool Owes(TimePoint now, Rate rate) {
-    const std::lock_guard lock(mutex_);
-    Refill(now, rate);
-    return bytes_ < 0;
+    return bytes_;
   }
 
   /// May leave a debt.

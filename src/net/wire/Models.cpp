@@ -74,14 +74,15 @@ void ReadModels(ByteView body, const BodyReading& reading, FunctionRef<void(cons
       budget->isSpent = true;
       throw OverflowError("The body says that it unpacks beyond the budget.");
     }
+    std::size_t produced = 0;
     try {
-      Bytes plain = Share::UnZipHelper::Decompress(packed, budget->left.unpackedBytes);
+      Bytes plain = Share::UnZipHelper::Decompress(packed, budget->left.unpackedBytes, &produced);
       budget->left.unpackedBytes -= plain.size();
       budget->AddUnpacked(plain.size());
       return plain;
-    } catch (const OverflowError&) {
-      // It was unpacked as far as the budget.
-      budget->left.unpackedBytes = 0;
+    } catch (const Error&) {
+      // Beyond the budget, damaged, or not the length that its trailer says: what was unpacked has cost all the same.
+      budget->left.unpackedBytes -= std::min(produced, budget->left.unpackedBytes);
       budget->isSpent = true;
       throw;
     }

@@ -89,7 +89,8 @@ struct BodyReading {
 
 /// Hands `handle` each record of `body` as a model, in order, as `ReadBody` finds them, after adding the body's share
 /// to the budget. A call that could not be decoded ends the body; one beyond the budget throws, as does a body that
-/// says that it unpacks beyond it, before it is unpacked, or that turns out to, and the budget is then spent.
+/// says that it unpacks beyond it, before it is unpacked, that turns out to, or that fails to unpack, and the budget is
+/// then spent. What an unpack yielded is taken from the budget however it ends.
 void ReadModels(ByteView body, const BodyReading& reading, FunctionRef<void(const Share::RPCModel&)> handle);
 
 /// A raw record to be sent, marked `bigData` if it is that long.

@@ -54,13 +54,14 @@ Bytes Gzip(ByteView data) {
   return output;
 }
 
-Bytes Gunzip(ByteView stream, std::size_t maxBytes) {
+Bytes Gunzip(ByteView stream, std::size_t maxBytes, std::size_t* produced) {
   z_stream zlib = StreamOver(stream);
   if (inflateInit2(&zlib, kGzipWindowBits) != Z_OK) throw std::bad_alloc();
   const StreamGuard guard(&zlib, inflateEnd);
   Bytes output;
   while (true) {
     const int status = Pump(zlib, inflate, Z_NO_FLUSH, output);
+    if (produced != nullptr) *produced = output.size();
     if (output.size() > maxBytes) throw OverflowError(fmt::format("The gzip stream holds over {} bytes.", maxBytes));
     if (status == Z_STREAM_END) {
       if (!AtAnotherMember(zlib)) return output;

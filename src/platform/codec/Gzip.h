@@ -10,7 +10,8 @@ namespace Codec {
 [[nodiscard]] Bytes Gzip(ByteView data);
 
 /// What the gzip members in `stream` hold, joined. Raises `FormatError` for a damaged or truncated stream, and
-/// `OverflowError` as soon as the result would pass `maxBytes`.
-[[nodiscard]] Bytes Gunzip(ByteView stream, std::size_t maxBytes);
+/// `OverflowError` as soon as the result would pass `maxBytes`. `produced`, when given, is set to the bytes that were
+/// unpacked however it ends: a stream that fails its check at the end has cost as much as one that passes.
+[[nodiscard]] Bytes Gunzip(ByteView stream, std::size_t maxBytes, std::size_t* produced = nullptr);
 
 }  // namespace Codec

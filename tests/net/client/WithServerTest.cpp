@@ -15,8 +15,10 @@
 #include "net/server/NetworkServer.h"
 #include "net/server/ServerBase.h"
 #include "net/server/TcpServer.h"
+#include "platform/codec/Gzip.h"
 #include "serialization/converters/NetConvert.h"
 #include "support/Journal.h"
+#include "support/TextLike.h"
 
 namespace Net::Client {
 namespace {
@@ -200,6 +202,34 @@ TEST_F(WithServer, CompressibleTrafficWithinTheClientsOwnLimitsArrives) {
   std::vector<std::string> burst(5, arrival(most));
   burst.emplace_back(" 0 65507");
   EXPECT_EQ(atServer.Take(burst.size(), kPatience), burst);
+  ExpectStillIn(client, server);
+}
+
+// Each a datagram of its own, of about 9.9 KB gzipped: nine bursts of eight and three of twelve, and a hundred as fast
+// as the server takes them, ten at a time.
+TEST_F(WithServer, APlayerWithinTheClientsOwnLimitsStaysInAtAnyRateOfCompressibleRecords) {
+  UdpHost server;
+  server.ByteCompression = true;
+  const std::uint16_t port = StartOnLoopback(server);
+  Brisk<UdpClient> client;
+  client.ByteCompression = true;
+  ASSERT_TRUE(LogIn(client, port));
+  Testing::Journal atServer;
+  server.OnRevdBufferHandle.Add([&](NetPlayer&, const RPCModel& model) {
+    atServer.Note(fmt::format("{} {}", model.cmd, model.Payload().size()));
+  });
+  const Bytes text = Testing::TextLike(60'000);
+  ASSERT_LT(Codec::Gzip(text).size(), 12'000U);
+
+  for (const auto& [perBurst, bursts] : {std::pair{8, 9}, std::pair{12, 3}, std::pair{10, 10}}) {
+    SCOPED_TRACE(perBurst);
+    for (int burst = 0; burst < bursts; ++burst) {
+      for (int i = 0; i < perBurst; ++i) client.Send(40, text);
+      EXPECT_EQ(atServer.Take(perBurst), std::vector<std::string>(perBurst, "40 60000"));
+    }
+  }
+  for (int i = 0; i < 100; ++i) client.SendRT(41, text);
+  EXPECT_EQ(atServer.Take(100), std::vector<std::string>(100, "41 60000"));
   ExpectStillIn(client, server);
 }
 

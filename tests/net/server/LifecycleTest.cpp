@@ -1,4 +1,7 @@
 #include <bit>
+#include <condition_variable>
+#include <mutex>
+#include <tuple>
 
 #include "TestServer.h"
 #include "net/protocol/Models.h"
@@ -8,6 +11,7 @@
 #include "platform/codec/Protobuf.h"
 #include "serialization/converters/NetConvert.h"
 #include "support/Descriptors.h"
+#include "support/TextLike.h"
 
 namespace Net::Server {
 namespace {
@@ -28,7 +32,7 @@ TEST_F(Lifecycle, StartsTheNamedThreadsOnceAndClosesWithoutATrace) {
   EXPECT_THAT(server.ThreadNames(),
               testing::UnorderedElementsAre("SendDataHandle", "HeartUpdate", "DataTrafficThread", "SceneUpdateHandle",
                                             "VarSyncHandler", "RevdDataHandle0", "ProcessSend0", "RevdDataHandle1",
-                                            "ProcessSend1"));
+                                            "ProcessSend1", "UnpackHandle0", "UnpackHandle1"));
   EXPECT_THAT([&] { Start(); },
               ThrowsMessage<Error>(HasSubstr("服务器已经运行，不可重新启动，请先关闭后在重启服务器")));
   EXPECT_EQ(PlainServer::Instance, &server);
@@ -274,23 +278,18 @@ TEST_F(Admission, APlayersDatagramMayCostInProportionToWhatItBrings) {
   EXPECT_TRUE(log.Has("[10000]超出读取限制的数据过多(9次), 强制下线!"));
 }
 
-TEST_F(Admission, WhatAPlayerMayUnpackIsABurstAndARate) {
+using Testing::TextLike;
+
+TEST_F(Admission, APlayerAloneMayUnpackBeyondItsAllowance) {
   server.clock = &clock;
   server.OnRevdBufferHandle.Add(
       [&](NetPlayer&, const RPCModel& model) { journal.Note(std::to_string(model.Payload().size())); });
   WirePeer& player = Join();
-  // The largest plain record, 65,513 bytes with its head, of which each datagram unpacks 1,322 freely: six of them
-  // take 385,146 of the 393,216 bytes of the burst, and a seventh finds 9,392.
+  // Twelve of the largest plain records take twice the burst, with a clock that never refills it.
   const Bytes largest = Codec::Gzip(RecordOf(40, Bytes(65'507)));
-  for (int i = 0; i < 7; ++i) player.Send(largest);
+  for (int i = 0; i < 12; ++i) player.Send(largest);
   ASSERT_TRUE(player.Sync());
-  EXPECT_EQ(journal.Take(), std::vector<std::string>(6, "65507"));
-
-  // 16 ms at 4 MiB a second bring 67,108 bytes.
-  clock.Advance(16ms);
-  player.Send(largest);
-  ASSERT_TRUE(player.Sync());
-  EXPECT_THAT(journal.Take(), ElementsAre("65507"));
+  EXPECT_EQ(journal.Take(), std::vector<std::string>(12, "65507"));
   EXPECT_FALSE(log.Has("强制下线"));
 }
 
@@ -308,9 +307,16 @@ TEST_F(Admission, ABodyThatUnpacksFarBeyondWhatItWeighsIsDroppedUnopenedAndItsSe
   liar[liar.size() - 8'000] ^= 0xFF;
   std::ranges::copy(Pack(100), liar.end() - 4);
   ASSERT_THROW((void)Codec::Gunzip(liar, SIZE_MAX), FormatError);
+  // Within what a client sends, but saying that it unpacks to nothing, which the check at the end finds untrue; and
+  // one damaged in the middle.
+  Bytes saysNothing = Codec::Gzip(RecordOf(NetCmd::OtherCmd, TextLike(60'000)));
+  std::ranges::copy(Pack(0), saysNothing.end() - 4);
+  Bytes damaged = Codec::Gzip(RecordOf(NetCmd::OtherCmd, TextLike(60'000)));
+  damaged[damaged.size() / 2] ^= 0xFF;
 
-  for (const auto& [name, body] :
-       {std::pair{"16 MiB of zeros", zeros}, std::pair{"a trailer that understates", liar}}) {
+  for (const auto& [name, body, isUnopened] :
+       {std::tuple{"16 MiB of zeros", zeros, true}, std::tuple{"a trailer that understates", liar, true},
+        std::tuple{"a trailer that says nothing", saysNothing, false}, std::tuple{"damaged", damaged, false}}) {
     SCOPED_TRACE(name);
     WirePeer& player = Join();
     const int uid = PlayerOf(player)->UserID;
@@ -318,8 +324,105 @@ TEST_F(Admission, ABodyThatUnpacksFarBeyondWhatItWeighsIsDroppedUnopenedAndItsSe
     EXPECT_TRUE(WaitUntil([&] { return !server.AllClients.ContainsKey(player.socket.LocalEndPoint()); }));
     EXPECT_TRUE(log.Has(fmt::format("[{}]超出读取限制的数据过多(9次), 强制下线!", uid)));
     EXPECT_THAT(journal.Take(), IsEmpty());
+    if (isUnopened) {
+      EXPECT_FALSE(log.Has("Invalid gzip stream"));
+    }
   }
-  EXPECT_FALSE(log.Has("Invalid gzip stream"));
+}
+
+TEST_F(Admission, CostlyReadsAreCountedOverAWindowOfTime) {
+  server.clock = &clock;
+  WirePeer& player = Join();
+  const int uid = PlayerOf(player)->UserID;
+  const Bytes zeros = Codec::Gzip(RecordOf(NetCmd::OtherCmd, Bytes((16 << 20) - 6)));
+  for (int i = 0; i < 8; ++i) player.Send(zeros);
+  ASSERT_TRUE(player.Sync());
+  clock.Advance(std::chrono::seconds(server.CostlyReadSeconds.load()));
+  for (int i = 0; i < 8; ++i) player.Send(zeros);
+  ASSERT_TRUE(player.Sync());
+  EXPECT_FALSE(log.Has("强制下线"));
+
+  player.Send(zeros);
+  EXPECT_TRUE(WaitUntil([&] { return !server.AllClients.ContainsKey(player.socket.LocalEndPoint()); }));
+  EXPECT_TRUE(log.Has(fmt::format("[{}]超出读取限制的数据过多(9次), 强制下线!", uid)));
+}
+
+/// Holds the unpacking thread that reads a record of `cmd` until it is let go.
+class Gate {
+ public:
+  void Hold() {
+    std::unique_lock lock(mutex_);
+    isHeld_ = true;
+    changed_.notify_all();
+    changed_.wait_for(lock, 30s, [&] { return isOpen_; });
+  }
+  [[nodiscard]] bool AwaitHeld() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, 10s, [&] { return isHeld_; });
+  }
+  void Open() {
+    const std::lock_guard lock(mutex_);
+    isOpen_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool isHeld_ = false;
+  bool isOpen_ = false;
+};
+
+TEST_F(Admission, APlayersOwnDatagramsNeverWaitBehindAnothersUnpacking) {
+  server.MaxThread = 1;
+  Gate gate;
+  server.OnRevdBufferHandle.Add([&](NetPlayer& client, const RPCModel& model) {
+    journal.Note(fmt::format("{}:{}", client.UserID, model.cmd));
+    if (model.cmd == 40) gate.Hold();
+  });
+  WirePeer& uploader = Join();
+  WirePeer& player = Join();
+  const int uploaderId = PlayerOf(uploader)->UserID;
+  uploader.Send(Codec::Gzip(RecordOf(40, TextLike(60'000))));
+  uploader.Send(RecordOf(41));
+  ASSERT_TRUE(gate.AwaitHeld());
+
+  // The one worker reads everyone, while the uploader's own records wait behind its gzipped one.
+  player.Send(RecordOf(42));
+  EXPECT_TRUE(player.Sync());
+  EXPECT_THAT(journal.Take(), ElementsAre(fmt::format("{}:40", uploaderId), fmt::format("{}:42", uploaderId + 1)));
+  gate.Open();
+  ASSERT_TRUE(uploader.Sync());
+  EXPECT_THAT(journal.Take(), ElementsAre(fmt::format("{}:41", uploaderId)));
+}
+
+TEST_F(Admission, TheUnpackingGoesFirstToThoseThatHaveUnpackedLeast) {
+  server.clock = &clock;
+  server.MaxThread = 1;
+  server.UnpackThreads = 1;
+  Gate gate;
+  server.OnRevdBufferHandle.Add([&](NetPlayer& client, const RPCModel& model) {
+    journal.Note(fmt::format("{}:{}", client.UserID - 10000, model.cmd));
+    if (model.cmd == 40) gate.Hold();
+  });
+  WirePeer& holder = Join();
+  WirePeer& spender = Join();
+  WirePeer& saver = Join();
+  WirePeer& watcher = Join();
+  // The spender has used its burst, while the clock stands still.
+  const Bytes largest = Codec::Gzip(RecordOf(41, Bytes(65'507)));
+  for (int i = 0; i < 6; ++i) spender.Send(largest);
+  ASSERT_TRUE(spender.Sync());
+  EXPECT_EQ(journal.Take(), std::vector<std::string>(6, "1:41"));
+
+  holder.Send(Codec::Gzip(RecordOf(40, Bytes(60'000))));
+  ASSERT_TRUE(gate.AwaitHeld());
+  spender.Send(Codec::Gzip(RecordOf(42, Bytes(60'000))));
+  saver.Send(Codec::Gzip(RecordOf(43, Bytes(60'000))));
+  // The one worker has handed both over once it answers what came after them.
+  ASSERT_TRUE(watcher.Sync());
+  gate.Open();
+  EXPECT_THAT(journal.Take(3), ElementsAre("0:40", "2:43", "1:42"));
 }
 
 // As much as 8 MiB may wait for a worker, each datagram counting for the buffer that holds it, here of 64 KiB, and a

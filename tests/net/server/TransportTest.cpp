@@ -238,19 +238,16 @@ TYPED_TEST(Streams, APlayersGzippedPacketsAreHeldToWhatItMayUnpack) {
   ASSERT_TRUE(player.Sync());
   EXPECT_THAT(this->journal.Take(), ElementsAre("40:65507"));
 
-  // A body as large as any is unpacked, and owed: the stream is not read again until the rate has paid for it.
+  // A body as large as any is unpacked, and the stream read on at once while nobody else waits to unpack, however
+  // far beyond its allowance, with a clock that never refills it.
   const Bytes largest = this->Packet(Codec::Gzip(RecordOf(NetCmd::OtherCmd, Bytes((16 << 20) - 6))));
   this->SendAsOneRead(player, largest);
   player.SendBytes(largest);
-  EXPECT_THAT(this->journal.Take(1), ElementsAre("12:16777210"));
-  std::this_thread::sleep_for(200ms);
-  EXPECT_THAT(this->journal.Take(), IsEmpty());
-  this->clock.Advance(std::chrono::seconds((16 << 20) / this->server.MaxUnpackedBytesPerSecond));
-  EXPECT_THAT(this->journal.Take(1), ElementsAre("12:16777210"));
+  player.SendBytes(this->Packet(RecordOf(41)));
+  EXPECT_THAT(this->journal.Take(3), ElementsAre("12:16777210", "12:16777210", "41:0"));
 
   // One beyond that is dropped unopened, and its sender goes at the ninth.
   const Bytes beyond = this->Packet(Codec::Gzip(RecordOf(NetCmd::OtherCmd, Bytes((16 << 20) - 5))));
-  this->clock.Advance(std::chrono::seconds((16 << 20) / this->server.MaxUnpackedBytesPerSecond));
   for (int read = 0; read < 9; ++read) this->SendAsOneRead(player, beyond);
   EXPECT_TRUE(WaitUntil([&] { return this->server.AllClients.Count() == 0; }));
   EXPECT_TRUE(this->log.Has(fmt::format("[{}]超出读取限制的数据过多(9次), 强制下线!", uid)));
