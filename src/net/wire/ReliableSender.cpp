@@ -19,6 +19,8 @@ constexpr std::size_t kMaxFramesBeforeAnother = 100;
 constexpr std::size_t kSmallFrameChunks = 5;
 /// Twice what a whole frame can earn. More is a flood, and a chunk whose acknowledgement is dropped is sent again.
 constexpr std::size_t kMaxMail = 2 * kMaxChunksPerFrame;
+/// How long the oldest chunk in flight waits at most, however often it has timed out.
+constexpr Duration kMaxProbeWait = std::chrono::milliseconds(200);
 /// A peer heard again after being silent for longer than this has what waited through the silence sent at once.
 constexpr Duration kSilence = std::chrono::milliseconds(500);
 
@@ -211,7 +213,12 @@ void ReliableSender::NoteSent(const Frame& frame, StoredChunk& chunk, TimePoint 
   }
   chunk.stamp = window_.NoteSent(std::ssize(chunk.buffer), isFirst);
   chunk.sentAtAcknowledgement = window_.Acknowledgements();
-  chunk.time = now + SendWindow::WaitAfter(chunk.timeouts, rto);
+  Duration wait = SendWindow::WaitAfter(chunk.timeouts, rto);
+  // The oldest chunk probes a silent peer more often, so that what waits for it goes soon after it can hear again.
+  if (&frame == &frames_.front() && &chunk == &frame.chunks[frame.firstUnacknowledged]) {
+    wait = std::min(wait, std::max(rto, kMaxProbeWait));
+  }
+  chunk.time = now + wait;
   if (!HasSent(frame.number)) {
     sentFrames_.store(frame.number + 1, std::memory_order_release);
     hasSent_.store(true, std::memory_order_release);

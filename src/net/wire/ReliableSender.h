@@ -29,9 +29,10 @@ struct SendBudget {
 
 /// The sending half of the reliable channel: cuts bodies into numbered frames of chunks, and sends each chunk until it
 /// is acknowledged, within its `SendWindow`. A chunk goes again when its wait runs out, which doubles with each
-/// time-out in a row while the peer acknowledges nothing; when chunks sent after it have been acknowledged, for it is
-/// then very likely lost; when the peer asks for it; and at once when the peer is heard again after a silence. A pass
-/// is `AddFrame` if `MayAddFrame`, then `ApplyFeedback`, then `SendDue`.
+/// time-out in a row while the peer acknowledges nothing (the oldest one's only up to a fifth of a second, as a probe);
+/// when chunks sent after it have been acknowledged, for it is then very likely lost; when the peer asks for it; and at
+/// once when the peer is heard again after a silence. A pass is `AddFrame` if `MayAddFrame`, then `ApplyFeedback`, then
+/// `SendDue`.
 ///
 /// `TakeFeedback`, `NoteHeard`, `NoteSilence` and `Reset` may be called from any thread, also from inside a pass; the
 /// rest from one at a time.

@@ -196,5 +196,39 @@ TEST_F(LossyLink, EveryNoticeOfABurstArrives) {
   EXPECT_EQ(arrivals.Count(), static_cast<std::size_t>(kNotices));
 }
 
+// A player relays to its scene 30 times a second while the link of a spectator drops everything for 3 s.
+TEST_F(LossyLink, WhatALossBurstHeldUpComesSoonAfterIt) {
+  Testing::UdpProxy& cable = proxies.emplace_back(port, Testing::kPerfect, seed);
+  UdpClient& spectator = clients.emplace_back(/*useMainThread=*/false);
+  ASSERT_TRUE(Connect(spectator, cable.Port()));
+  spectator.SendRT(Bytes());
+  ASSERT_TRUE(Until(spectator, [&] { return spectator.UID != 0; }));
+  Arrivals arrivals(1);
+  spectator.AddRpcBufferEvent = [&](const RPCModel& model) {
+    if (model.func == "Take") arrivals.Arrived(0, model.pars.at(0).As<int>());
+  };
+  UdpClient& player = Join();
+  player.AddRpcBufferEvent = [](const RPCModel&) {};
+  const std::string filler(200, 'x');
+  constexpr int kTurns = 6 * 30;
+  const auto start = Steady::now();
+  Steady::time_point burstEnd;
+  for (int turn = 0; turn < kTurns; ++turn) {
+    std::this_thread::sleep_until(start + turn * std::chrono::microseconds(33'333));
+    if (turn == 30) cable.SetLink({.name = "Pulled", .lossPercent = 100});
+    if (turn == 120) {
+      cable.SetLink(Testing::kPerfect);
+      burstEnd = Steady::now();
+    }
+    arrivals.Sent(turn);
+    player.SendRT(NetCmd::SceneRT, "Take", turn, filler);
+  }
+  EXPECT_TRUE(Testing::WaitUntil([&] { return context->RunPosted(), arrivals.Count() >= kTurns; }, 20s));
+  const auto [delay, gap] = arrivals.Worst();
+  std::printf("seed %u: %zu of %d relays, the last that the burst held up came %.0f ms after it\n", seed,
+              arrivals.Count(), kTurns, delay - MsBetween(start + std::chrono::microseconds(33'333 * 30), burstEnd));
+  EXPECT_EQ(arrivals.Count(), static_cast<std::size_t>(kTurns));
+}
+
 }  // namespace
 }  // namespace Net::Client

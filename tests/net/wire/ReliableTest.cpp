@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <map>
+
 #include "net/wire/Channel.h"
 #include "net/wire/Fields.h"
 #include "net/wire/Models.h"
@@ -124,30 +126,35 @@ TEST_F(Sender, ResendsOnTimeOutAndOnRequestUntilAcknowledged) {
   EXPECT_TRUE(sender.IsIdle());
 }
 
-// Each time-out in a row through which nothing is acknowledged doubles a chunk's wait, up to a second; a peer heard
-// again after a silence has what waited through it sent at once.
+// Each time-out in a row through which nothing is acknowledged doubles a chunk's wait, up to a second, and the oldest
+// chunk's up to a fifth of a second; a peer heard again after a silence has what waited through it sent at once.
 TEST_F(Sender, RepeatedTimeOutsBackOffUntilThePeerIsHeardAgain) {
   Add(Bytes(1));
   Add(Bytes(1));
-  // The times, in milliseconds, of the passes that send something, each made when the sender is next due.
-  const auto sendTimes = [&](int passes) {
-    std::vector<std::int64_t> times;
-    while (std::ssize(times) < passes) {
+  // The times, in milliseconds, at which each chunk goes, in passes made whenever the sender is next due, until
+  // `chunk` has gone `times` times more.
+  const auto sendTimes = [&](const std::string& chunk, int times) {
+    std::map<std::string, std::vector<std::int64_t>> sent;
+    while (std::ssize(sent[chunk]) < times) {
       const Duration at = std::max(sender.NextDue(), TimePoint()).time_since_epoch();
-      if (!Pass(at).empty()) times.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(at).count());
+      for (const std::string& name : Pass(at)) {
+        sent[name].push_back(std::chrono::duration_cast<std::chrono::milliseconds>(at).count());
+      }
     }
-    return times;
+    return sent;
   };
-  EXPECT_THAT(sendTimes(7), ElementsAre(0, 50, 150, 350, 750, 1550, 2550));
+  auto sent = sendTimes("1.0", 7);
+  EXPECT_THAT(sent["1.0"], ElementsAre(0, 50, 150, 350, 750, 1550, 2550));
+  EXPECT_THAT(sent["0.0"], testing::IsSupersetOf({0, 50, 150, 350, 550, 750, 950, 2550}));
 
   EXPECT_FALSE(sender.NoteHeard(TimePoint(2500ms)) && sender.NoteHeard(TimePoint(2600ms)));
   EXPECT_TRUE(sender.NoteHeard(TimePoint(3200ms))) << "after more than half a second";
   EXPECT_THAT(Pass(3200ms), ElementsAre("0.0", "1.0"));
-  EXPECT_THAT(sendTimes(2), ElementsAre(3250, 3350));
+  EXPECT_THAT(sendTimes("1.0", 2)["1.0"], ElementsAre(3250, 3350));
 
   // A peer that acknowledges one chunk hears: the next time-out of the other starts a new row.
   Acknowledge(1, 0);
-  EXPECT_THAT(sendTimes(3), ElementsAre(3550, 3600, 3700));
+  EXPECT_THAT(sendTimes("0.0", 3)["0.0"], ElementsAre(3550, 3600, 3700));
 }
 
 // Four chunks of the largest size go at first; each acknowledgement frees its chunk and opens the window by as much,
@@ -326,7 +333,7 @@ TEST_F(SendPass, SendsByItsOwnClockAndNotWhileBacklogged) {
 }
 
 // A client sends each chunk again after `RTO` under `RTOMode::Fixed`, and after the measured round trip plus 100 ms
-// otherwise, and twice as long after each time-out in a row, up to a second.
+// otherwise, and twice as long after each time-out in a row, up to a second; the oldest chunk up to a fifth of one.
 TEST_F(SendPass, AClientBacksOffFromItsTimeOutInEitherMode) {
   struct Case {
     Share::RTOMode mode;
@@ -337,19 +344,24 @@ TEST_F(SendPass, AClientBacksOffFromItsTimeOutInEitherMode) {
     settings.RTOMode = mode;
     rtoMs = 140;
     sender.Reset();
-    models.Enqueue(RawModel(40, Bytes(10)));
     const TimePoint start = clock.Now();
-    std::vector<std::int64_t> sent;
+    std::map<char, std::vector<std::int64_t>> sent;  // By frame.
     for (int ms = 0; ms <= 3000; ++ms, clock.Advance(1ms)) {
-      if (!Pass(End::Client).empty()) {
-        sent.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(clock.Now() - start).count());
+      if (ms <= 1) models.Enqueue(RawModel(40, Bytes(10)));
+      for (const std::string& packet : Pass(End::Client)) {
+        sent[packet.at(73)].push_back(
+            std::chrono::duration_cast<std::chrono::milliseconds>(clock.Now() - start).count());
       }
     }
-    std::vector<std::int64_t> expected;
-    for (std::int64_t at = 0, wait = rto; at <= 3000; at += wait, wait = std::min<std::int64_t>(2 * wait, 1000)) {
-      expected.push_back(at);
-    }
-    EXPECT_EQ(sent, expected);
+    const auto expected = [&](std::int64_t first, std::int64_t ceiling) {
+      std::vector<std::int64_t> times;
+      for (std::int64_t at = first, wait = rto; at <= 3000; at += wait, wait = std::min(2 * wait, ceiling)) {
+        times.push_back(at);
+      }
+      return times;
+    };
+    EXPECT_EQ(sent['0'], expected(0, std::max<std::int64_t>(rto, 200)));
+    EXPECT_EQ(sent['1'], expected(1, 1000));
   }
 }
 
