@@ -115,10 +115,9 @@ void Bot::Answer(const OperationList& list) {
 }
 
 void Bot::TakeCall(const FuncData& call) {
-  if (!call.error && call.name == "MatchOver" && call.pars.size() == 1 && call.pars[0].TryGet<bool>() &&
-      *call.pars[0].TryGet<bool>()) {
-    ++tally_.toldTheyAgree;
-  }
+  if (call.error || call.name != "MatchOver" || call.pars.size() != 1) return;
+  ++tally_.toldTheEnd;
+  if (const bool* agreed = call.pars[0].TryGet<bool>(); agreed && *agreed) ++tally_.toldTheyAgree;
 }
 
 void Bot::Send(TimePoint now) {

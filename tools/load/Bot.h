@@ -16,7 +16,8 @@ namespace Load {
 struct Tally {
   std::atomic<int> playing = 0;  ///< Bots that have had their first list.
   std::atomic<int> settled = 0;
-  std::atomic<int> toldTheyAgree = 0;  ///< Bots whose room ended with the settlements agreeing.
+  std::atomic<int> toldTheEnd = 0;     ///< Bots told that their room has ended.
+  std::atomic<int> toldTheyAgree = 0;  ///< Of those, the ones whose settlements agree.
   std::atomic<std::int64_t> listsInOrder = 0;
   std::atomic<std::int64_t> inputsRelayed = 0;
 };

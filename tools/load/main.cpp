@@ -66,7 +66,8 @@ void Run(const Options& options) {
   WaitFor(tally.settled, 1, options.frames * kFrameTime + kPatience);
   const double cores = meter.Cores();
   WaitFor(tally.settled, options.players, kPatience);
-  WaitFor(tally.toldTheyAgree, options.players, 2s);  // The verdict follows the last settlement.
+  // The verdict follows the last settlement, which may still be on its way.
+  WaitFor(tally.toldTheEnd, options.players, kPatience);
   crowds.clear();
 
   const std::int64_t lists = std::int64_t{options.players} * (options.frames + 1);

@@ -43,7 +43,8 @@ Duration SendWindow::WaitAfter(int timeouts, Duration rto) {
 }
 
 std::int64_t SendWindow::Size() const {
-  return std::clamp(size_, kLeastChunks * largestChunk_, std::max(kMaxBytes, kLeastChunks * largestChunk_));
+  const std::int64_t least = std::max(kLeastBytes, kLeastChunks * largestChunk_);
+  return std::clamp(size_, least, std::max(kMaxBytes, least));
 }
 
 void SendWindow::Reset() { *this = SendWindow(); }

@@ -17,8 +17,10 @@ namespace Net::Wire {
 /// acknowledged doubles the wait, up to `kMaxWait`. Owned by the thread of the send pass.
 class SendWindow {
  public:
-  /// The least that the window is, and what it is at first and after a silence, in the largest chunks sent.
+  /// The least that the window is, and what it is at first and after a silence: so many of the largest chunks sent,
+  /// and no less than so many bytes, four chunks of the default `MTU` with their heads, however small the chunks.
   static constexpr std::int64_t kLeastChunks = 4;
+  static constexpr std::int64_t kLeastBytes = 4 * 1356;
   static constexpr std::int64_t kMaxBytes = 256 << 10;
   /// A chunk counts as lost once this many chunks sent after it have been acknowledged; fewer may be reordering.
   static constexpr std::uint64_t kOvertakingChunks = 3;

@@ -7,33 +7,34 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Chunks of 1,000 bytes: the window is four of them at first, and never less.
+// Chunks of 2,000 bytes: the window is four of them at first, and never less.
 TEST(SendWindow, OpensByWhatIsAcknowledgedAndClosesOnceARoundForALoss) {
   SendWindow window;
+  EXPECT_EQ(window.Size(), SendWindow::kLeastBytes) << "however small the chunks";
   std::vector<std::uint64_t> stamps;
-  for (int i = 0; i < 4; ++i) stamps.push_back(window.NoteSent(1000, /*isFirst=*/true));
-  EXPECT_EQ(window.Size(), 4000);
+  for (int i = 0; i < 4; ++i) stamps.push_back(window.NoteSent(2000, /*isFirst=*/true));
+  EXPECT_EQ(window.Size(), 8000);
   EXPECT_FALSE(window.HasRoomFor(1));
-  window.NoteSent(1000, /*isFirst=*/false);
-  EXPECT_EQ(window.InFlight(), 4000) << "a resend takes no more";
+  window.NoteSent(2000, /*isFirst=*/false);
+  EXPECT_EQ(window.InFlight(), 8000) << "a resend takes no more";
 
-  window.NoteAcknowledged(1000, stamps[0]);
-  EXPECT_EQ(window.InFlight(), 3000);
-  EXPECT_EQ(window.Size(), 5000);
-  EXPECT_TRUE(window.HasRoomFor(2000));
-  EXPECT_FALSE(window.HasRoomFor(2001));
+  window.NoteAcknowledged(2000, stamps[0]);
+  EXPECT_EQ(window.InFlight(), 6000);
+  EXPECT_EQ(window.Size(), 10000);
+  EXPECT_TRUE(window.HasRoomFor(4000));
+  EXPECT_FALSE(window.HasRoomFor(4001));
 
-  for (int i = 0; i < 3; ++i) stamps.push_back(window.NoteSent(1000, true));
+  for (int i = 0; i < 3; ++i) stamps.push_back(window.NoteSent(2000, true));
   window.NoteLoss(stamps[1]);
-  EXPECT_EQ(window.Size(), 4375) << "an eighth";
+  EXPECT_EQ(window.Size(), 8750) << "an eighth";
   window.NoteLoss(stamps[2]);
   window.NoteTimeOut(stamps[6]);
-  EXPECT_EQ(window.Size(), 4375) << "the same round";
-  const std::uint64_t later = window.NoteSent(1000, false);
+  EXPECT_EQ(window.Size(), 8750) << "the same round";
+  const std::uint64_t later = window.NoteSent(2000, false);
   window.NoteTimeOut(later);
-  EXPECT_EQ(window.Size(), 4000) << "half, but no less than four chunks";
+  EXPECT_EQ(window.Size(), 8000) << "half, but no less than four chunks";
 
-  for (int i = 0; i < 1000; ++i) window.NoteAcknowledged(1000, window.NoteSent(1000, true));
+  for (int i = 0; i < 1000; ++i) window.NoteAcknowledged(2000, window.NoteSent(2000, true));
   EXPECT_EQ(window.Size(), SendWindow::kMaxBytes);
 }
 
