@@ -36,7 +36,7 @@ class PlayerHost {
   virtual bool AskToLogIn(NetPlayer& client, const Share::RPCModel& model) = 0;
   virtual void ScheduleSend(NetPlayer& client) = 0;
   virtual void WatchVariables(NetPlayer& client) = 0;
-  /// A chunk's datagram with every head that a transport puts on it: what a datagram from a player releases to it.
+  /// A chunk's datagram with every head that a transport puts on it: what the reply to a request may add to the cap.
   [[nodiscard]] virtual std::int64_t ChunkDatagramBytes() const = 0;
 
  protected:
