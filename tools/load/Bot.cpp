@@ -53,6 +53,7 @@ void Bot::LogIn(const std::string& name) {
 void Bot::Receive(std::span<std::uint8_t> buffer, TimePoint now) {
   const auto isPair = [](int index, std::uint8_t code) { return IsCheckPair(kChannel.CRCCode, index, code); };
   const ByteView datagram = buffer.first(socket_.Receive(buffer).value_or(0));
+  if (!datagram.empty()) sender_.NoteHeard(now);
   if (const auto body = OpenDatagram(datagram, kHeadBytes, isPair)) ReadBody(*body, now);
 }
 
@@ -87,6 +88,8 @@ void Bot::Handle(const Record& record, TimePoint now) {
       return reply(NetCmd::RevdHeartbeat, {});
     case NetCmd::OperationSync:
       return Answer(Codec::Protobuf::Decode<OperationList>(record.payload));
+    case NetCmd::CallRpc:
+      return TakeCall(NetConvert::Deserialize(record.payload));
     default:
       return;
   }
@@ -109,6 +112,12 @@ void Bot::Answer(const OperationList& list) {
   if (command == 0) tally_.inputsRelayed += std::ssize(list.Entries());
   const Bytes payload = Codec::Protobuf::Encode(OperationList(list.frame, {answer}));
   AppendRecord(reliableRecords_, {.cmd = NetCmd::OperationSync, .payload = payload});
+}
+
+void Bot::TakeCall(const FuncData& call) {
+  if (call.error || call.name != "MatchOver" || call.pars.size() != 1) return;
+  ++tally_.toldTheEnd;
+  if (const bool* agreed = call.pars[0].TryGet<bool>(); agreed && *agreed) ++tally_.toldTheyAgree;
 }
 
 void Bot::Send(TimePoint now) {

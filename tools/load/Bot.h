@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "net/protocol/Operation.h"
+#include "net/protocol/RPCModel.h"
 #include "net/wire/ReliableReceiver.h"
 #include "net/wire/ReliableSender.h"
 #include "platform/os/Socket.h"
@@ -15,6 +16,8 @@ namespace Load {
 struct Tally {
   std::atomic<int> playing = 0;  ///< Bots that have had their first list.
   std::atomic<int> settled = 0;
+  std::atomic<int> toldTheEnd = 0;     ///< Bots told that their room has ended.
+  std::atomic<int> toldTheyAgree = 0;  ///< Of those, the ones whose settlements agree.
   std::atomic<std::int64_t> listsInOrder = 0;
   std::atomic<std::int64_t> inputsRelayed = 0;
 };
@@ -50,6 +53,7 @@ class Bot {
   void Handle(const Net::Wire::Record& record, TimePoint now);
   void ReadBody(ByteView body, TimePoint now);
   void Answer(const Net::Share::OperationList& list);
+  void TakeCall(const Net::Share::FuncData& call);
 
   Tally& tally_;
   Os::Socket socket_{Os::SocketKind::Udp};

@@ -11,6 +11,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kFrameTime = 33ms;
+/// Players in a room of the example's server, as scripts/load starts it.
+constexpr int kRoom = 6;
 
 /// For the logins, and again for the last lists.
 constexpr auto kPatience = 60s;
@@ -64,11 +66,13 @@ void Run(const Options& options) {
   WaitFor(tally.settled, 1, options.frames * kFrameTime + kPatience);
   const double cores = meter.Cores();
   WaitFor(tally.settled, options.players, kPatience);
+  // The verdict follows the last settlement, which may still be on its way.
+  WaitFor(tally.toldTheEnd, options.players, kPatience);
   crowds.clear();
 
   const std::int64_t lists = std::int64_t{options.players} * (options.frames + 1);
-  fmt::print("{} {:.2f} {:.2f}\n", lists - tally.listsInOrder, cores,
-             static_cast<double>(tally.inputsRelayed) / static_cast<double>(lists));
+  fmt::print("{} {:.2f} {:.2f} {}\n", lists - tally.listsInOrder, cores,
+             static_cast<double>(tally.inputsRelayed) / static_cast<double>(lists), tally.toldTheyAgree / kRoom);
 }
 
 }  // namespace
@@ -79,7 +83,8 @@ int main(int argc, char** argv) try {
   CLI::App app(
       "Plays one match in every seat of a vortella-server on this machine, for scripts/load. Prints the lists that "
       "were "
-      "missed or out of order, the cores that the server used, and the inputs in an average list.");
+      "missed or out of order, the cores that the server used, the inputs in an average list, and the rooms whose "
+      "players were told that their settlements agree.");
   app.add_option("--port", options.port, "The server's")->required();
   app.add_option("--pid", options.serverProcess, "The server's")->required();
   app.add_option("--frames", options.frames, "As the server was given")->required();

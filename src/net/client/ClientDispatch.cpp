@@ -51,6 +51,7 @@ bool ClientBase::ReceiveUpdate(Os::Socket& socket, std::span<std::uint8_t> buffe
   const bool isTcp = socket.Kind() == Os::SocketKind::Tcp;
   if (isTcp && received->empty()) throw Os::SocketError("The server has ended the stream.");
   heart = 0;
+  sender_.NoteHeard(Time().Now());
   traffic.SetRAC(static_cast<int>(received->size()));
   ResolveBuffer(*received, isTcp);
   return true;

@@ -18,21 +18,6 @@ constexpr std::int64_t kUnansweredFactor = 3;
 /// The reply to a request before the login may go within this many time-outs of the request: once, for its resend is
 /// due a time-out after it went.
 constexpr double kReplyTimeouts = 1;
-/// The least datagram that carries a record: a head and a record's head. One releases a chunk.
-constexpr std::int64_t kRecordDatagramBytes = 12;
-/// A player's send window at first and after a silence, in chunks.
-constexpr std::int64_t kFirstWindowChunks = 4;
-/// How far acknowledgements grow a player's send window, in bytes: a few milliseconds of a fast link.
-constexpr std::int64_t kMaxWindowBytes = 256 << 10;
-
-/// Sets `value` to `update(value)`, whatever other threads do meanwhile.
-template <class Update>
-void Change(std::atomic<std::int64_t>& value, Update update) {
-  std::int64_t old = value.load(std::memory_order_relaxed);
-  while (!value.compare_exchange_weak(old, update(old), std::memory_order_relaxed)) {
-  }
-}
-
 void LogFullQueue(const NetPlayer& client) {
   NDebug::LogError(fmt::format("[{0}]数据缓存列表超出限制!", client.UserID));
 }
@@ -109,10 +94,6 @@ std::int64_t NetPlayer::ChunkBytes() const {
 void NetPlayer::NoteHeard(std::size_t bytes) {
   const auto size = static_cast<std::int64_t>(bytes);
   if (!HasAnswered()) heardBytes_.fetch_add(size, std::memory_order_relaxed);
-  const std::int64_t chunk = ChunkBytes();
-  const std::int64_t release = chunk * std::min(size, kRecordDatagramBytes) / kRecordDatagramBytes;
-  const std::int64_t window = std::max(window_.load(), kFirstWindowChunks * chunk);
-  Change(credit_, [&](std::int64_t credit) { return std::max(credit, std::min(credit + release, window)); });
   if (reliableSender.IsHeld() || hasHeldPackets_.load(std::memory_order_acquire)) ScheduleSend();
 }
 
@@ -133,14 +114,7 @@ std::int64_t NetPlayer::Ceiling(TimePoint now) const {
 std::int64_t NetPlayer::SendAllowance(TimePoint now) {
   if (Client != nullptr) return std::numeric_limits<std::int64_t>::max();
   if (!HasAnswered()) return std::max<std::int64_t>(0, Ceiling(now) - toldBytes_);
-  const std::int64_t acknowledged = reliableSender.AcknowledgedBytes();
-  const std::int64_t given = acknowledged - std::exchange(acknowledgedBytes_, acknowledged);
-  const std::int64_t window = std::max(window_.load(), kFirstWindowChunks * ChunkBytes());
-  const std::int64_t growth = std::clamp<std::int64_t>(kMaxWindowBytes - window, 0, given);
-  window_ = window + growth;
-  Change(credit_,
-         [&](std::int64_t credit) { return std::max(credit, std::min(credit + given + growth, window + growth)); });
-  return credit_;
+  return std::numeric_limits<std::int64_t>::max();  // The reliable sender's window bounds it.
 }
 
 bool NetPlayer::NoteTold(std::size_t bytes, TimePoint now, bool mayBeLeftOut) {
@@ -153,20 +127,11 @@ bool NetPlayer::NoteTold(std::size_t bytes, TimePoint now, bool mayBeLeftOut) {
 }
 
 void NetPlayer::NoteChunkSent(std::size_t bytes) {
-  if (Client != nullptr) return;
-  const auto size = static_cast<std::int64_t>(bytes);
-  if (HasAnswered()) {
-    credit_.fetch_sub(size, std::memory_order_relaxed);
-  } else {
-    toldBytes_.fetch_add(size, std::memory_order_relaxed);
-  }
+  if (Client != nullptr || HasAnswered()) return;
+  toldBytes_.fetch_add(static_cast<std::int64_t>(bytes), std::memory_order_relaxed);
 }
 
-void NetPlayer::NoteSilence() {
-  const std::int64_t window = kFirstWindowChunks * ChunkBytes();
-  window_ = window;
-  Change(credit_, [&](std::int64_t credit) { return std::min(credit, window); });
-}
+void NetPlayer::NoteSilence() { reliableSender.NoteSilence(); }
 
 int NetPlayer::CountUnacknowledgedPass() {
   const std::int64_t acknowledged = reliableSender.AcknowledgedBytes();

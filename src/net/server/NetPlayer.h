@@ -38,7 +38,7 @@ class PlayerHost {
   virtual bool AskToLogIn(NetPlayer& client, const Share::RPCModel& model) = 0;
   virtual void ScheduleSend(NetPlayer& client) = 0;
   virtual void WatchVariables(NetPlayer& client) = 0;
-  /// A chunk's datagram with every head that a transport puts on it: what a datagram from a player releases to it.
+  /// A chunk's datagram with every head that a transport puts on it: what the reply to a request may add to the cap.
   [[nodiscard]] virtual std::int64_t ChunkDatagramBytes() const = 0;
 
  protected:
@@ -192,8 +192,7 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   void ReleaseRelayed();
 
   /// What reliable chunks may still go to the player at `now`: before it has answered, a share of what came from its
-  /// address; then its send window's credit, which takes the acknowledgements since the last call into account; the
-  /// maximum over a stream. For the send pass.
+  /// address; then the maximum, since the reliable sender's window bounds what is in flight. For the send pass.
   [[nodiscard]] std::int64_t SendAllowance(TimePoint now);
 
   /// Counts a plain datagram that is sent to the player's address. False, when it does not fit the allowance of an
@@ -202,7 +201,7 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   /// Counts a reliable chunk that goes to the player, within `SendAllowance`.
   void NoteChunkSent(std::size_t bytes);
 
-  /// Shrinks the send window to its first size, after a silence of the peer. From the heartbeat.
+  /// Shrinks the reliable sender's window to its least size, after a silence of the peer. From the heartbeat.
   void NoteSilence();
   /// Heartbeat passes in a row that have found reliable data in flight to the player and no new acknowledgement.
   int CountUnacknowledgedPass();
@@ -281,12 +280,6 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   std::atomic<std::int64_t> replyCeiling_ = 0;
   std::atomic<TimePoint> replyUntil_ = TimePoint::min();
 
-  // The send window of a datagram player that has answered, in bytes: what may still go, and how far that may grow.
-  // Each datagram heard adds up to a chunk to the credit; each new acknowledgement gives back the chunk's bytes and
-  // grows the window by as many, up to `kMaxWindowBytes`.
-  std::atomic<std::int64_t> credit_ = 0;
-  std::atomic<std::int64_t> window_ = 0;    // Never less than `kFirstWindowChunks`.
-  std::int64_t acknowledgedBytes_ = 0;      // The send pass's: as far as the credit has taken them.
   std::int64_t passAcknowledgedBytes_ = 0;  // The heartbeat's.
   int unacknowledgedPasses_ = 0;            // The heartbeat's.
   std::vector<Bytes> heldPackets_;          // The send pass's.

@@ -203,6 +203,7 @@ void ServerCore::QueueReceived(PlayerPtr client, ByteView bytes, bool tcp_udp) {
   if (!queue || IsOverUnpackShare(*client, bytes, tcp_udp)) return;
   if (client->isQuiet_.load(std::memory_order_relaxed) && !IsConnectFrame(bytes)) roster_.Spoke(*client);
   client->NoteHeard(bytes.size());
+  if (client->reliableSender.NoteHeard(clock->Now())) ScheduleSend(*client);
   const int count = static_cast<int>(bytes.size());
   Share::Segment segment = Share::BufferPool::Take(count);
   segment.Write(bytes);

@@ -19,6 +19,10 @@ constexpr std::size_t kMaxFramesBeforeAnother = 100;
 constexpr std::size_t kSmallFrameChunks = 5;
 /// Twice what a whole frame can earn. More is a flood, and a chunk whose acknowledgement is dropped is sent again.
 constexpr std::size_t kMaxMail = 2 * kMaxChunksPerFrame;
+/// How long the oldest chunk in flight waits at most, however often it has timed out.
+constexpr Duration kMaxProbeWait = std::chrono::milliseconds(200);
+/// A peer heard again after being silent for longer than this has what waited through the silence sent at once.
+constexpr Duration kSilence = std::chrono::milliseconds(500);
 
 /// The chunk that a piece of feedback names; a request for a whole frame names its first. Empty when it is cut short.
 std::optional<Share::AckQueue> ChunkOf(std::uint8_t cmd, ByteView payload) {
@@ -42,7 +46,10 @@ std::size_t LeadingRecordBytes(ByteView body, std::size_t limit) {
 
 bool ReliableSender::MayAddFrame(bool oneAtATime) const {
   if (FramesInFlight() == 0) return true;
-  return !oneAtATime && frames_.size() <= kMaxFramesBeforeAnother && lastFrameChunks_ <= kSmallFrameChunks;
+  if (oneAtATime || frames_.size() > kMaxFramesBeforeAnother) return false;
+  // The window paces what goes out; waiting for every acknowledgement after a long frame would hold the next frame,
+  // and with it all evidence of a loss at the long one's end, for a time-out.
+  return lastFrameChunks_ <= kSmallFrameChunks || unsentBytes_ == 0;
 }
 
 void ReliableSender::AddFrame(ByteView body, int mtu, ByteView head, Seal seal) {
@@ -73,6 +80,7 @@ void ReliableSender::StoreFrame(ByteView body, int mtu, ByteView head, Seal seal
     AppendChunkRecord(packet, chunk);
     MakeDue(frame.chunks.emplace_back(seal(std::move(packet))));
     AddInFlight(std::ssize(frame.chunks.back().buffer));
+    unsentBytes_ += std::ssize(frame.chunks.back().buffer);
   }
   frames_.push_back(std::move(frame));
   lastFrameChunks_ = chunk.count;
@@ -113,7 +121,7 @@ void ReliableSender::Apply(const Feedback& feedback, ProgressSink progress) {
   const auto frame = std::ranges::lower_bound(frames_, feedback.frame, {}, &Frame::number);
   if (frame == frames_.end() || frame->number != feedback.frame) return;
   if (feedback.cmd == NetCmd::TakeFrameList) {
-    for (Share::RTBuffer& chunk : frame->chunks) MakeDue(chunk);
+    for (StoredChunk& chunk : frame->chunks) MakeDue(chunk);
   } else if (feedback.index >= frame->chunks.size() || frame->chunks[feedback.index].buffer.empty()) {
     return;
   } else if (feedback.cmd == NetCmd::TakeFrame) {
@@ -130,10 +138,17 @@ bool ReliableSender::HasSent(std::uint32_t frame) const {
 }
 
 void ReliableSender::Acknowledge(std::vector<Frame>::iterator frame, std::size_t index, ProgressSink progress) {
-  const std::int64_t bytes = std::ssize(frame->chunks[index].buffer);
+  StoredChunk& chunk = frame->chunks[index];
+  const std::int64_t bytes = std::ssize(chunk.buffer);
+  if (chunk.stamp != 0) {
+    window_.NoteAcknowledged(bytes, chunk.stamp);
+  } else {
+    unsentBytes_ -= bytes;
+  }
+  nextDue_ = TimePoint::min();  // The window may have room, and chunks sent before this one may be overtaken.
   AddInFlight(-bytes);
   acknowledgedBytes_.store(acknowledgedBytes_.load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed);
-  frame->chunks[index].buffer = Bytes();
+  chunk.buffer = Bytes();
   const int total = static_cast<int>(frame->chunks.size());
   const int left = --frame->unacknowledged;
   if (left == 0) {
@@ -144,19 +159,24 @@ void ReliableSender::Acknowledge(std::vector<Frame>::iterator frame, std::size_t
   progress(total - left, total);
 }
 
-void ReliableSender::MakeDue(Share::RTBuffer& chunk) { nextDue_ = chunk.time = TimePoint::min(); }
+void ReliableSender::MakeDue(StoredChunk& chunk) { nextDue_ = chunk.time = TimePoint::min(); }
 
 void ReliableSender::SendDue(TimePoint now, double rtoMs, SendBudget budget, Send send) {
   ResetIfWanted();
+  if (isSilenceNoted_.load(std::memory_order_acquire) && isSilenceNoted_.exchange(false)) window_.Restart();
+  if (isWakeWanted_.load(std::memory_order_acquire) && isWakeWanted_.exchange(false)) Wake();
   if (now < nextDue_) return;
   isHeld_.store(false, std::memory_order_release);
   const Duration rto = std::chrono::duration_cast<Duration>(std::chrono::duration<double, std::milli>(rtoMs));
   TimePoint earliest = TimePoint::max();
   for (Frame& frame : frames_) {
-    for (Share::RTBuffer& chunk : std::span(frame.chunks).subspan(frame.firstUnacknowledged)) {
+    for (StoredChunk& chunk : std::span(frame.chunks).subspan(frame.firstUnacknowledged)) {
       if (chunk.buffer.empty()) continue;
-      if (now >= chunk.time) {
-        const std::int64_t bytes = std::ssize(chunk.buffer);
+      const std::int64_t bytes = std::ssize(chunk.buffer);
+      const bool isFirst = chunk.stamp == 0;
+      if (now >= chunk.time || (!isFirst && window_.IsOvertaken(chunk.stamp))) {
+        // New chunks go in order, so none after this one has gone either.
+        if (isFirst && !window_.HasRoomFor(bytes)) return void(nextDue_ = earliest);
         if (bytes > budget.allowance) {
           isHeld_.store(true, std::memory_order_release);
           return;
@@ -167,8 +187,7 @@ void ReliableSender::SendDue(TimePoint now, double rtoMs, SendBudget budget, Sen
           return;
         }
         budget.allowance -= bytes;
-        chunk.time = now + rto;
-        NoteSent(frame);
+        NoteSent(frame, chunk, now, rto);
         send(chunk.buffer);
         if (budget.bytes < 0) return;
       }
@@ -178,10 +197,48 @@ void ReliableSender::SendDue(TimePoint now, double rtoMs, SendBudget budget, Sen
   nextDue_ = earliest;
 }
 
-void ReliableSender::NoteSent(const Frame& frame) {
+void ReliableSender::NoteSent(const Frame& frame, StoredChunk& chunk, TimePoint now, Duration rto) {
+  const bool isFirst = chunk.stamp == 0;
+  if (isFirst) unsentBytes_ -= std::ssize(chunk.buffer);
+  if (!isFirst && chunk.time != TimePoint::min()) {
+    // A peer that has acknowledged other chunks meanwhile hears: this one was lost, and waiting longer does not help.
+    const bool isQuiet = chunk.sentAtAcknowledgement == window_.Acknowledgements();
+    if (now >= chunk.time && isQuiet) {
+      window_.NoteTimeOut(chunk.stamp);
+      chunk.timeouts = std::min<int>(chunk.timeouts + 1, std::numeric_limits<std::uint8_t>::max());
+    } else {
+      window_.NoteLoss(chunk.stamp);
+      chunk.timeouts = 0;
+    }
+  }
+  chunk.stamp = window_.NoteSent(std::ssize(chunk.buffer), isFirst);
+  chunk.sentAtAcknowledgement = window_.Acknowledgements();
+  Duration wait = SendWindow::WaitAfter(chunk.timeouts, rto);
+  // The oldest chunk probes a silent peer more often, so that what waits for it goes soon after it can hear again.
+  if (&frame == &frames_.front() && &chunk == &frame.chunks[frame.firstUnacknowledged]) {
+    wait = std::min(wait, std::max(rto, kMaxProbeWait));
+  }
+  chunk.time = now + wait;
   if (!HasSent(frame.number)) {
     sentFrames_.store(frame.number + 1, std::memory_order_release);
     hasSent_.store(true, std::memory_order_release);
+  }
+}
+
+bool ReliableSender::NoteHeard(TimePoint now) {
+  const TimePoint last = lastHeard_.exchange(now, std::memory_order_relaxed);
+  if (last != TimePoint::min() && now - last <= kSilence) return false;
+  isWakeWanted_.store(true, std::memory_order_release);
+  return true;
+}
+
+void ReliableSender::Wake() {
+  for (Frame& frame : frames_) {
+    for (StoredChunk& chunk : std::span(frame.chunks).subspan(frame.firstUnacknowledged)) {
+      if (chunk.timeouts == 0 || chunk.buffer.empty()) continue;
+      chunk.timeouts = 0;
+      MakeDue(chunk);
+    }
   }
 }
 
@@ -202,6 +259,8 @@ void ReliableSender::ResetIfWanted() {
   hasSent_ = false;
   sentFrames_ = 0;
   isHeld_ = false;
+  window_.Reset();
+  unsentBytes_ = 0;
 }
 
 void ReliableSender::AddInFlight(std::int64_t bytes) {

@@ -8,6 +8,7 @@
 #include "net/protocol/Reliable.h"
 #include "net/wire/Progress.h"
 #include "net/wire/Record.h"
+#include "net/wire/SendWindow.h"
 #include "platform/base/Clock.h"
 
 namespace Net::Wire {
@@ -27,9 +28,14 @@ struct SendBudget {
 };
 
 /// The sending half of the reliable channel: cuts bodies into numbered frames of chunks, and sends each chunk until it
-/// is acknowledged. A pass is `AddFrame` if `MayAddFrame`, then `ApplyFeedback`, then `SendDue`.
+/// is acknowledged, within its `SendWindow`. A chunk goes again when its wait runs out, which doubles with each
+/// time-out in a row while the peer acknowledges nothing (the oldest one's only up to a fifth of a second, as a probe);
+/// when chunks sent after it have been acknowledged, for it is then very likely lost; when the peer asks for it; and at
+/// once when the peer is heard again after a silence. A pass is `AddFrame` if `MayAddFrame`, then `ApplyFeedback`, then
+/// `SendDue`.
 ///
-/// `TakeFeedback` and `Reset` may be called from any thread, also from inside a pass; the rest from one at a time.
+/// `TakeFeedback`, `NoteHeard`, `NoteSilence` and `Reset` may be called from any thread, also from inside a pass; the
+/// rest from one at a time.
 class ReliableSender {
  public:
   static constexpr int kMaxRecordsPerFrame = 1000;
@@ -37,7 +43,8 @@ class ReliableSender {
   using Seal = FunctionRef<Bytes(Bytes packet)>;
   using Send = FunctionRef<void(ByteView packet)>;
 
-  /// With `oneAtATime`, only when everything sent so far has been acknowledged.
+  /// With `oneAtATime`, only when everything sent so far has been acknowledged; after a frame of more than a few
+  /// chunks, once every stored chunk has gone out.
   [[nodiscard]] bool MayAddFrame(bool oneAtATime) const;
 
   /// Stores `body` as the next frame, each chunk in a packet that starts with `head`. An empty body takes no frame
@@ -49,8 +56,15 @@ class ReliableSender {
   void TakeFeedback(std::uint8_t cmd, ByteView payload);
   void ApplyFeedback(ProgressSink progress);
 
-  /// Sends the chunks that are due, oldest first. Each is due again `rtoMs` after it went.
+  /// Sends the chunks that are due, oldest first, and as many new ones as the window has room for. Each is due again
+  /// `rtoMs` after it went, or later after time-outs in a row.
   void SendDue(TimePoint now, double rtoMs, SendBudget budget, Send send);
+
+  /// Notes a datagram from the peer at `now`. True when it ends a silence and what has waited through it is to go at
+  /// once, which takes a pass.
+  bool NoteHeard(TimePoint now);
+  /// The peer has been silent for a while: the window starts again from its least size, at the next pass.
+  void NoteSilence() { isSilenceNoted_.store(true, std::memory_order_release); }
 
   /// Forgets every frame and starts again from number 0. It takes effect with the next step of a pass.
   void Reset();
@@ -61,11 +75,16 @@ class ReliableSender {
   [[nodiscard]] bool HasBeenAcknowledged() const { return hasBeenAcknowledged_.load(std::memory_order_acquire); }
   /// True when the last `SendDue` left a chunk due for want of allowance. From any thread.
   [[nodiscard]] bool IsHeld() const { return isHeld_.load(std::memory_order_acquire); }
-  /// No chunk is due before this, unless feedback arrives; the maximum when nothing is in flight.
-  [[nodiscard]] TimePoint NextDue() const { return frames_.empty() ? TimePoint::max() : nextDue_; }
+  /// No chunk is due before this, unless feedback arrives or the peer is heard; the maximum when nothing is in flight.
+  [[nodiscard]] TimePoint NextDue() const {
+    if (frames_.empty()) return TimePoint::max();
+    const bool isNoted =
+        isWakeWanted_.load(std::memory_order_acquire) || isSilenceNoted_.load(std::memory_order_acquire);
+    return isNoted ? TimePoint::min() : nextDue_;
+  }
   [[nodiscard]] std::size_t FramesInFlight() const { return resetWanted_ ? 0 : frames_.size(); }
   [[nodiscard]] std::uint32_t NextFrame() const { return resetWanted_ ? 0 : nextFrame_; }
-  /// The bytes of the stored chunks that wait for their acknowledgement. From any thread.
+  /// The bytes of the stored chunks that wait for their acknowledgement, sent or not. From any thread.
   [[nodiscard]] std::int64_t BytesInFlight() const {
     return resetWanted_ ? 0 : bytesInFlight_.load(std::memory_order_relaxed);
   }
@@ -74,11 +93,18 @@ class ReliableSender {
   [[nodiscard]] std::int64_t AcknowledgedBytes() const { return acknowledgedBytes_.load(std::memory_order_relaxed); }
 
  private:
+  struct StoredChunk : Share::RTBuffer {
+    using RTBuffer::RTBuffer;
+    std::uint64_t stamp = 0;                  // Of its last send, in the window's order; 0 until it goes out.
+    std::uint8_t timeouts = 0;                // Time-outs in a row through which the peer acknowledged nothing.
+    std::uint32_t sentAtAcknowledgement = 0;  // The window's count of acknowledgements at its last send.
+  };
+
   struct Frame {
     std::uint32_t number = 0;
     int unacknowledged = 0;
     std::size_t firstUnacknowledged = 0;
-    std::vector<Share::RTBuffer> chunks;  // An acknowledged chunk keeps its place, with an empty buffer.
+    std::vector<StoredChunk> chunks;  // An acknowledged chunk keeps its place, with an empty buffer.
   };
 
   struct Feedback {
@@ -91,10 +117,12 @@ class ReliableSender {
   void StoreFrame(ByteView body, int mtu, ByteView head, Seal seal);
   void Apply(const Feedback& feedback, ProgressSink progress);
   void Acknowledge(std::vector<Frame>::iterator frame, std::size_t index, ProgressSink progress);
-  void MakeDue(Share::RTBuffer& chunk);
+  void MakeDue(StoredChunk& chunk);
   void AddInFlight(std::int64_t bytes);
-  /// Notes that a chunk of `frame` goes out.
-  void NoteSent(const Frame& frame);
+  /// Makes every chunk that has timed out due at once, with its wait back at one time-out.
+  void Wake();
+  /// Notes that `chunk` of `frame` goes out, for the reason that its state shows, and when it is due again.
+  void NoteSent(const Frame& frame, StoredChunk& chunk, TimePoint now, Duration rto);
 
   std::vector<Frame> frames_;  // In the order of their numbers.
   std::uint32_t nextFrame_ = 0;
@@ -103,6 +131,8 @@ class ReliableSender {
   std::atomic<std::int64_t> bytesInFlight_ = 0;      // Written by the pass only.
   std::atomic<std::int64_t> acknowledgedBytes_ = 0;  // Written by the pass only.
   std::vector<Feedback> applying_;
+  SendWindow window_;
+  std::int64_t unsentBytes_ = 0;  // Of the stored chunks that have not gone out yet.
 
   /// Whether a chunk of `frame` has gone out, as far as the frame numbers in flight tell. From any thread.
   [[nodiscard]] bool HasSent(std::uint32_t frame) const;
@@ -112,6 +142,9 @@ class ReliableSender {
   std::atomic<std::uint32_t> sentFrames_ = 0;
   std::atomic<bool> hasBeenAcknowledged_ = false;
   std::atomic<bool> isHeld_ = false;
+  std::atomic<TimePoint> lastHeard_ = TimePoint::min();
+  std::atomic<bool> isWakeWanted_ = false;
+  std::atomic<bool> isSilenceNoted_ = false;
 
   std::mutex mailMutex_;
   std::vector<Feedback> mail_;

@@ -103,7 +103,10 @@ TEST_F(Window, ARequestBeforeLoginIsAnsweredAtOnceAndALongReliableReplyFlowsAsIt
   }
 }
 
-TEST_F(Window, APeerThatAcknowledgesIsResentToEveryRtoAndAtOnceWhenItComesBackFromASilence) {
+// What the peer does not acknowledge goes again after a time-out, then after twice as long, and so on while it stays
+// silent, up to a second, and the oldest chunk, which probes, up to a fifth of one; at once when the peer is heard
+// again.
+TEST_F(Window, APeerThatIsSilentIsResentLessAndLessOftenAndAtOnceWhenItComesBack) {
   WirePeer& peer = Join();
   const auto player = PlayerOf(peer);
   peer.answersChunks = false;
@@ -116,15 +119,15 @@ TEST_F(Window, APeerThatAcknowledgesIsResentToEveryRtoAndAtOnceWhenItComesBackFr
       server.SendDirect(*player);
     }
   };
-  stepTo(250);
-  EXPECT_THAT(server.Chunks(), ElementsAre("0.0@0", "1.0@0", "1.0@50", "1.0@100", "1.0@150", "1.0@200", "1.0@250"));
+  stepTo(750);
+  EXPECT_THAT(server.Chunks(), ElementsAre("0.0@0", "1.0@0", "1.0@50", "1.0@150", "1.0@350", "1.0@550", "1.0@750"));
 
-  // Three seconds in which the peer is not heard, with a frame of 41 chunks to go as well: what goes out is no longer
-  // paid for by what comes back.
+  // Three seconds in which the peer is not heard, with a frame of 41 chunks to go as well: what is in flight stays
+  // within the window, and it backs off.
   server.SendRT(*player, kReply, Bytes(40 * 1300));
   stepTo(3'255);
   const std::size_t sent = server.Chunks().size();
-  EXPECT_LT(sent, 7 + 41);
+  EXPECT_LT(sent, 7 + 41) << "fewer than the whole frame once";
   peer.Send(RecordOf(NetCmd::SendHeartbeat));
   EXPECT_TRUE(WaitUntil([&] { return server.Chunks().size() > sent; }));
   EXPECT_THAT(server.Chunks().at(sent), testing::EndsWith("@3255")) << "at once, not at a later time-out";

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <map>
+
 #include "net/wire/Channel.h"
 #include "net/wire/Fields.h"
 #include "net/wire/Models.h"
@@ -124,21 +126,58 @@ TEST_F(Sender, ResendsOnTimeOutAndOnRequestUntilAcknowledged) {
   EXPECT_TRUE(sender.IsIdle());
 }
 
-TEST_F(Sender, ResendsEveryRtoHoweverLongNothingIsAcknowledged) {
+// Each time-out in a row through which nothing is acknowledged doubles a chunk's wait, up to a second, and the oldest
+// chunk's up to a fifth of a second; a peer heard again after a silence has what waited through it sent at once.
+TEST_F(Sender, RepeatedTimeOutsBackOffUntilThePeerIsHeardAgain) {
   Add(Bytes(1));
   Add(Bytes(1));
-  // The times, in milliseconds, of the passes that send something, each made when the sender is next due.
-  const auto sendTimes = [&](int passes) {
-    std::vector<std::int64_t> times;
-    while (std::ssize(times) < passes) {
+  // The times, in milliseconds, at which each chunk goes, in passes made whenever the sender is next due, until
+  // `chunk` has gone `times` times more.
+  const auto sendTimes = [&](const std::string& chunk, int times) {
+    std::map<std::string, std::vector<std::int64_t>> sent;
+    while (std::ssize(sent[chunk]) < times) {
       const Duration at = std::max(sender.NextDue(), TimePoint()).time_since_epoch();
-      if (!Pass(at).empty()) times.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(at).count());
+      for (const std::string& name : Pass(at)) {
+        sent[name].push_back(std::chrono::duration_cast<std::chrono::milliseconds>(at).count());
+      }
     }
-    return times;
+    return sent;
   };
-  EXPECT_THAT(sendTimes(6), ElementsAre(0, 50, 100, 150, 200, 250));
+  auto sent = sendTimes("1.0", 7);
+  EXPECT_THAT(sent["1.0"], ElementsAre(0, 50, 150, 350, 750, 1550, 2550));
+  EXPECT_THAT(sent["0.0"], testing::IsSupersetOf({0, 50, 150, 350, 550, 750, 950, 2550}));
+
+  EXPECT_FALSE(sender.NoteHeard(TimePoint(2500ms)) && sender.NoteHeard(TimePoint(2600ms)));
+  EXPECT_TRUE(sender.NoteHeard(TimePoint(3200ms))) << "after more than half a second";
+  EXPECT_THAT(Pass(3200ms), ElementsAre("0.0", "1.0"));
+  EXPECT_THAT(sendTimes("1.0", 2)["1.0"], ElementsAre(3250, 3350));
+
+  // A peer that acknowledges one chunk hears: the next time-out of the other starts a new row.
   Acknowledge(1, 0);
-  EXPECT_THAT(sendTimes(2), ElementsAre(300, 350));
+  EXPECT_THAT(sendTimes("0.0", 3)["0.0"], ElementsAre(3550, 3600, 3700));
+}
+
+// Four chunks of the largest size go at first; each acknowledgement frees its chunk and opens the window by as much,
+// and a resend takes no more of it. A chunk that three later ones have overtaken goes again at once, and only once
+// for that.
+TEST_F(Sender, TheWindowBoundsWhatIsInFlightAndAnOvertakenChunkGoesAgainAtOnce) {
+  Add(Bytes(10 * kMtu));
+  EXPECT_THAT(Pass(0ms), ElementsAre("0.0", "0.1", "0.2", "0.3"));
+  EXPECT_THAT(Pass(1ms), IsEmpty());
+  EXPECT_THAT(Pass(50ms), ElementsAre("0.0", "0.1", "0.2", "0.3")) << "resends, and still no room";
+  Acknowledge(0, 0);
+  EXPECT_THAT(Pass(51ms), ElementsAre("0.4", "0.5"));
+  Acknowledge(0, 4);
+  Acknowledge(0, 5);
+  // Of the resends at 50 ms, 0.1 has three later sends acknowledged (0.0 came before it), which cost the window an
+  // eighth: room for three new chunks beside the three in flight.
+  EXPECT_THAT(Pass(52ms), ElementsAre("0.1", "0.6", "0.7", "0.8"));
+  EXPECT_THAT(Pass(53ms), IsEmpty());
+  for (const int index : {1, 2, 3, 6, 7, 8}) Acknowledge(0, index);
+  EXPECT_THAT(Pass(54ms), ElementsAre("0.9"));
+  Acknowledge(0, 9);
+  EXPECT_THAT(Pass(55ms), IsEmpty());
+  EXPECT_TRUE(sender.IsIdle());
 }
 
 TEST_F(Sender, OnlyAnAcknowledgementOfWhatWentOutCounts) {
@@ -276,40 +315,53 @@ TEST_F(SendPass, SendsByItsOwnClockAndNotWhileBacklogged) {
   EXPECT_THAT(Pass(), IsEmpty());
   clock.Advance(1ms);
   EXPECT_EQ(Pass().size(), 3u) << "50 ms after they went";
-
-  settings.RTOMode = Share::RTOMode::Fixed;
-  clock.Advance(50ms);
-  EXPECT_EQ(Pass().size(), 3u) << "as often, though nothing was acknowledged";
-  EXPECT_EQ(rtoMs, 20);
-  clock.Advance(19ms);
+  clock.Advance(99ms);
   EXPECT_THAT(Pass(), IsEmpty());
   clock.Advance(1ms);
-  EXPECT_EQ(Pass().size(), 3u) << "the fixed 20 ms";
+  EXPECT_EQ(Pass().size(), 3u) << "then twice as long";
+
+  settings.RTOMode = Share::RTOMode::Fixed;
+  clock.Advance(199ms);
+  EXPECT_THAT(Pass(), IsEmpty());
+  EXPECT_EQ(rtoMs, 20);
+  clock.Advance(1ms);
+  EXPECT_EQ(Pass().size(), 3u) << "as planned when they went";
+  clock.Advance(159ms);
+  EXPECT_THAT(Pass(), IsEmpty());
+  clock.Advance(1ms);
+  EXPECT_EQ(Pass().size(), 3u) << "the fixed 20 ms, doubled three times";
 }
 
-// A client sends each chunk again every `RTO` under `RTOMode::Fixed`, and every measured round trip plus 100 ms
-// otherwise, for as long as it is not acknowledged.
-TEST_F(SendPass, AClientResendsAtItsTimeOutInEitherMode) {
+// A client sends each chunk again after `RTO` under `RTOMode::Fixed`, and after the measured round trip plus 100 ms
+// otherwise, and twice as long after each time-out in a row, up to a second; the oldest chunk up to a fifth of one.
+TEST_F(SendPass, AClientBacksOffFromItsTimeOutInEitherMode) {
   struct Case {
     Share::RTOMode mode;
-    std::int64_t everyMs;  // The fixed 20 ms, or the 140 ms that a round trip of 40 ms gives.
+    std::int64_t rtoMs;  // The fixed 20 ms, or the 140 ms that a round trip of 40 ms gives.
   };
-  for (const auto& [mode, everyMs] : {Case{Share::RTOMode::Fixed, 20}, Case{Share::RTOMode::Variable, 140}}) {
-    SCOPED_TRACE(everyMs);
+  for (const auto& [mode, rto] : {Case{Share::RTOMode::Fixed, 20}, Case{Share::RTOMode::Variable, 140}}) {
+    SCOPED_TRACE(rto);
     settings.RTOMode = mode;
     rtoMs = 140;
     sender.Reset();
-    models.Enqueue(RawModel(40, Bytes(10)));
     const TimePoint start = clock.Now();
-    std::vector<std::int64_t> sent;
-    for (int ms = 0; ms <= 300; ++ms, clock.Advance(1ms)) {
-      if (!Pass(End::Client).empty()) {
-        sent.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(clock.Now() - start).count());
+    std::map<char, std::vector<std::int64_t>> sent;  // By frame.
+    for (int ms = 0; ms <= 3000; ++ms, clock.Advance(1ms)) {
+      if (ms <= 1) models.Enqueue(RawModel(40, Bytes(10)));
+      for (const std::string& packet : Pass(End::Client)) {
+        sent[packet.at(73)].push_back(
+            std::chrono::duration_cast<std::chrono::milliseconds>(clock.Now() - start).count());
       }
     }
-    std::vector<std::int64_t> expected;
-    for (std::int64_t at = 0; at <= 300; at += everyMs) expected.push_back(at);
-    EXPECT_EQ(sent, expected);
+    const auto expected = [&](std::int64_t first, std::int64_t ceiling) {
+      std::vector<std::int64_t> times;
+      for (std::int64_t at = first, wait = rto; at <= 3000; at += wait, wait = std::min(2 * wait, ceiling)) {
+        times.push_back(at);
+      }
+      return times;
+    };
+    EXPECT_EQ(sent['0'], expected(0, std::max<std::int64_t>(rto, 200)));
+    EXPECT_EQ(sent['1'], expected(1, 1000));
   }
 }
 
