@@ -58,15 +58,17 @@ void Peer::Pump(std::span<std::uint8_t> buffer, TimePoint now) {
   if (manners_ == Manners::Deaf) return;
   FlushPlain();
   if (!reliableRecords_.empty() && sender_.MayAddFrame(/*oneAtATime=*/false)) {
-    sender_.AddFrame(reliableRecords_, kChannel.MTU, Head(),
-                     [](Bytes packet) { return SealPacket(std::move(packet), kHeadBytes, /*compress=*/false); });
+    sender_.AddFrame(reliableRecords_, kChannel.MTU, Head());
     reliableRecords_.clear();
   }
   sender_.ApplyFeedback([&](int done, int total) {
     uploadDone = done;
     uploadTotal = total;
   });
-  sender_.SendDue(now, kRtoMs, SendBudget::OfClient(kChannel.MTPS), [&](ByteView packet) { Send(packet); });
+  sender_.SendDue(
+      now, kRtoMs, SendBudget::OfClient(kChannel.MTPS),
+      [](Bytes packet) { return SealPacket(std::move(packet), kHeadBytes, /*compress=*/false); },
+      [&](ByteView packet) { Send(packet); });
 }
 
 void Peer::FlushPlain() {

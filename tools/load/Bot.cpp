@@ -128,11 +128,13 @@ void Bot::Send(TimePoint now) {
     plainRecords_.clear();
   }
   if (!reliableRecords_.empty() && sender_.MayAddFrame(/*oneAtATime=*/false)) {
-    sender_.AddFrame(reliableRecords_, kChannel.MTU, Head(), [](Bytes packet) { return Seal(std::move(packet)); });
+    sender_.AddFrame(reliableRecords_, kChannel.MTU, Head());
     reliableRecords_.clear();
   }
   sender_.ApplyFeedback([](int, int) {});
-  sender_.SendDue(now, kRtoMs, SendBudget::OfClient(kChannel.MTPS), [&](ByteView packet) { socket_.Send(packet); });
+  sender_.SendDue(
+      now, kRtoMs, SendBudget::OfClient(kChannel.MTPS), [](Bytes packet) { return Seal(std::move(packet)); },
+      [&](ByteView packet) { socket_.Send(packet); });
 }
 
 void Bot::Ping(TimePoint now) { AppendRecord(plainRecords_, {.cmd = NetCmd::Ping, .payload = PackPing(now)}); }

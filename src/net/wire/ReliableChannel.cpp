@@ -14,7 +14,7 @@ void SendReliable(ReliableSender& sender, ModelQueue& models, std::atomic<double
     Bytes body;
     sinks.writeHead(head);
     sinks.writeBody(body, count);
-    sender.AddFrame(body, settings.MTU, head, sinks.seal);
+    sender.AddFrame(body, settings.MTU, head);
   }
   sender.ApplyFeedback(sinks.progress);
   const TimePoint now = rules.clock.Now();
@@ -22,7 +22,7 @@ void SendReliable(ReliableSender& sender, ModelQueue& models, std::atomic<double
   SendBudget budget =
       rules.end == End::Client ? SendBudget::OfClient(settings.MTPS) : SendBudget::OfServer(settings.MTPS);
   if (rules.allowance) budget.allowance = (*rules.allowance)();
-  sender.SendDue(now, rtoMs, budget, sinks.send);
+  sender.SendDue(now, rtoMs, budget, sinks.seal, sinks.send);
 }
 
 void ReceiveChunk(ReliableReceiver& receiver, ByteView payload, double rtoMs, const ChannelRules& rules,

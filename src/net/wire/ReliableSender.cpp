@@ -52,13 +52,13 @@ bool ReliableSender::MayAddFrame(bool oneAtATime) const {
   return lastFrameChunks_ <= kSmallFrameChunks || unsentBytes_ == 0;
 }
 
-void ReliableSender::AddFrame(ByteView body, int mtu, ByteView head, Seal seal) {
+void ReliableSender::AddFrame(ByteView body, int mtu, ByteView head) {
   ResetIfWanted();
   const std::size_t limit = MaxFrameBytes(mtu);
   while (!body.empty()) {
     const std::size_t length = LeadingRecordBytes(body, limit);
     if (length <= limit) {
-      StoreFrame(body.first(length), mtu, head, seal);
+      StoreFrame(body.first(length), mtu, head);
     } else {
       NDebug::LogError("数据太大，请分段发送!");
     }
@@ -66,7 +66,7 @@ void ReliableSender::AddFrame(ByteView body, int mtu, ByteView head, Seal seal) 
   }
 }
 
-void ReliableSender::StoreFrame(ByteView body, int mtu, ByteView head, Seal seal) {
+void ReliableSender::StoreFrame(ByteView body, int mtu, ByteView head) {
   Chunk chunk{.frame = nextFrame_,
               .count = static_cast<std::uint16_t>(ChunkCount(body.size(), mtu)),
               .frameBytes = static_cast<std::int32_t>(body.size())};
@@ -78,7 +78,7 @@ void ReliableSender::StoreFrame(ByteView body, int mtu, ByteView head, Seal seal
     packet.reserve(head.size() + kRecordHeadBytes + kChunkHeadBytes + chunk.bytes.size());
     AppendBytes(packet, head);
     AppendChunkRecord(packet, chunk);
-    MakeDue(frame.chunks.emplace_back(seal(std::move(packet))));
+    MakeDue(frame.chunks.emplace_back(std::move(packet)));
     AddInFlight(std::ssize(frame.chunks.back().buffer));
     unsentBytes_ += std::ssize(frame.chunks.back().buffer);
   }
@@ -161,7 +161,16 @@ void ReliableSender::Acknowledge(std::vector<Frame>::iterator frame, std::size_t
 
 void ReliableSender::MakeDue(StoredChunk& chunk) { nextDue_ = chunk.time = TimePoint::min(); }
 
-void ReliableSender::SendDue(TimePoint now, double rtoMs, SendBudget budget, Send send) {
+void ReliableSender::SealFirst(StoredChunk& chunk, Seal seal) {
+  const std::int64_t before = std::ssize(chunk.buffer);
+  chunk.buffer = seal(std::move(chunk.buffer));
+  chunk.isSealed = true;
+  const std::int64_t growth = std::ssize(chunk.buffer) - before;
+  AddInFlight(growth);
+  unsentBytes_ += growth;
+}
+
+void ReliableSender::SendDue(TimePoint now, double rtoMs, SendBudget budget, Seal seal, Send send) {
   ResetIfWanted();
   if (isSilenceNoted_.load(std::memory_order_acquire) && isSilenceNoted_.exchange(false)) window_.Restart();
   if (isWakeWanted_.load(std::memory_order_acquire) && isWakeWanted_.exchange(false)) Wake();
@@ -172,11 +181,12 @@ void ReliableSender::SendDue(TimePoint now, double rtoMs, SendBudget budget, Sen
   for (Frame& frame : frames_) {
     for (StoredChunk& chunk : std::span(frame.chunks).subspan(frame.firstUnacknowledged)) {
       if (chunk.buffer.empty()) continue;
-      const std::int64_t bytes = std::ssize(chunk.buffer);
       const bool isFirst = chunk.stamp == 0;
       if (now >= chunk.time || (!isFirst && window_.IsOvertaken(chunk.stamp))) {
-        // New chunks go in order, so none after this one has gone either.
-        if (isFirst && !window_.HasRoomFor(bytes)) return void(nextDue_ = earliest);
+        // New chunks go in order, so none after this one has gone either. Sealing seldom makes a chunk longer.
+        if (isFirst && !window_.HasRoomFor(std::ssize(chunk.buffer))) return void(nextDue_ = earliest);
+        if (!chunk.isSealed) SealFirst(chunk, seal);
+        const std::int64_t bytes = std::ssize(chunk.buffer);
         if (bytes > budget.allowance) {
           isHeld_.store(true, std::memory_order_release);
           return;

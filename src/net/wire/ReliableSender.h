@@ -47,18 +47,19 @@ class ReliableSender {
   /// chunks, once every stored chunk has gone out.
   [[nodiscard]] bool MayAddFrame(bool oneAtATime) const;
 
-  /// Stores `body` as the next frame, each chunk in a packet that starts with `head`. An empty body takes no frame
-  /// number, and one that is too long for a frame is cut between its records.
-  void AddFrame(ByteView body, int mtu, ByteView head, Seal seal);
+  /// Stores `body` as the next frame, each chunk in a packet that starts with `head`, to be sealed as it first goes. An
+  /// empty body takes no frame number, and one that is too long for a frame is cut between its records.
+  void AddFrame(ByteView body, int mtu, ByteView head);
 
   /// Notes an acknowledgement or a request to resend, as `ReadBody` hands it out, for the next `ApplyFeedback`. A
   /// payload that is cut short is ignored.
   void TakeFeedback(std::uint8_t cmd, ByteView payload);
   void ApplyFeedback(ProgressSink progress);
 
-  /// Sends the chunks that are due, oldest first, and as many new ones as the window has room for. Each is due again
+  /// Sends the chunks that are due, oldest first, and as many new ones as the window has room for, each sealed with
+  /// `seal` as it first goes: a long frame costs a pass no more than what the pass sends of it. Each is due again
   /// `rtoMs` after it went, or later after time-outs in a row.
-  void SendDue(TimePoint now, double rtoMs, SendBudget budget, Send send);
+  void SendDue(TimePoint now, double rtoMs, SendBudget budget, Seal seal, Send send);
 
   /// Notes a datagram from the peer at `now`. True when it ends a silence and what has waited through it is to go at
   /// once, which takes a pass.
@@ -98,6 +99,7 @@ class ReliableSender {
     std::uint64_t stamp = 0;                  // Of its last send, in the window's order; 0 until it goes out.
     std::uint8_t timeouts = 0;                // Time-outs in a row through which the peer acknowledged nothing.
     std::uint32_t sentAtAcknowledgement = 0;  // The window's count of acknowledgements at its last send.
+    bool isSealed = false;
   };
 
   struct Frame {
@@ -114,7 +116,9 @@ class ReliableSender {
   };
 
   void ResetIfWanted();
-  void StoreFrame(ByteView body, int mtu, ByteView head, Seal seal);
+  void StoreFrame(ByteView body, int mtu, ByteView head);
+  /// Seals a chunk that is about to go out for the first time, and counts it at its sealed size.
+  void SealFirst(StoredChunk& chunk, Seal seal);
   void Apply(const Feedback& feedback, ProgressSink progress);
   void Acknowledge(std::vector<Frame>::iterator frame, std::size_t index, ProgressSink progress);
   void MakeDue(StoredChunk& chunk);

@@ -20,6 +20,9 @@ using testing::IsEmpty;
 using testing::Not;
 using Testing::ToHex;
 
+/// Seals a chunk's packet by leaving it as it is.
+const auto kAsItIs = [](Bytes packet) { return packet; };
+
 class ReliableChannel : public testing::TestWithParam<Testing::Link> {};
 INSTANTIATE_TEST_SUITE_P(Links, ReliableChannel, testing::ValuesIn(Testing::kLinks), testing::PrintToStringParamName());
 
@@ -71,15 +74,13 @@ TEST_P(ReliableChannel, TakesEachNextFrameHoweverLongAndLetsLaterOnesWaitForRoom
 
 class Sender : public testing::Test {
  protected:
-  void Add(ByteView body, int mtu = kMtu) {
-    sender.AddFrame(body, mtu, {}, [](Bytes packet) { return packet; });
-  }
+  void Add(ByteView body, int mtu = kMtu) { sender.AddFrame(body, mtu, {}); }
 
   /// The chunks that one pass sends, as "frame.index".
   std::vector<std::string> Pass(Duration at, SendBudget budget = SendBudget::OfServer(kMtps)) {
     std::vector<std::string> sent;
     sender.ApplyFeedback([&](int done, int total) { progress.emplace_back(done, total); });
-    sender.SendDue(TimePoint(at), /*rtoMs=*/50, budget, [&](ByteView packet) {
+    sender.SendDue(TimePoint(at), /*rtoMs=*/50, budget, kAsItIs, [&](ByteView packet) {
       const Chunk chunk = ParseChunk(packet.subspan(kRecordHeadBytes), kMtu).value();
       sent.push_back(fmt::format("{}.{}", chunk.frame, chunk.index));
     });
@@ -96,12 +97,32 @@ class Sender : public testing::Test {
 
 TEST_F(Sender, WritesChunksInTheirKnownForm) {
   std::vector<std::string> packets;
-  sender.AddFrame(Hex("0A 0B 0C"), /*mtu=*/2, Hex("00 00 00 00 00 0D"),
-                  [](Bytes packet) { return SealPacket(std::move(packet), kHeadBytes, false); });
-  sender.SendDue({}, 50, SendBudget::OfServer(kMtps), [&](ByteView packet) { packets.push_back(ToHex(packet)); });
+  sender.AddFrame(Hex("0A 0B 0C"), /*mtu=*/2, Hex("00 00 00 00 00 0D"));
+  sender.SendDue(
+      {}, 50, SendBudget::OfServer(kMtps),
+      [](Bytes packet) { return SealPacket(std::move(packet), kHeadBytes, false); },
+      [&](ByteView packet) { packets.push_back(ToHex(packet)); });
   EXPECT_THAT(packets,
               ElementsAre("18 00 00 00 00 0D 4A 0F 12 00 00 00 00 00 02 00 02 00 00 00 03 00 00 00 00 00 00 00 0A 0B",
                           "17 00 00 00 00 0D 4A 0F 11 00 00 00 01 00 02 00 01 00 00 00 03 00 00 00 00 00 00 00 0C"));
+}
+
+// Sealing may gzip each chunk, which for the longest frame takes far longer than a pass should: the rest of the
+// channel, pings included, waits for the pass.
+TEST_F(Sender, AChunkIsSealedOnceAndOnlyAsItFirstGoes) {
+  Add(Bytes(100 * kMtu));
+  int sealed = 0;
+  const auto counting = [&](Bytes packet) {
+    ++sealed;
+    return packet;
+  };
+  int sent = 0;
+  sender.SendDue(TimePoint(0ms), 50, SendBudget::OfServer(kMtps), counting, [&](ByteView) { ++sent; });
+  EXPECT_GT(sent, 0);
+  EXPECT_LT(sent, 100) << "the window holds the rest back";
+  EXPECT_EQ(sealed, sent);
+  sender.SendDue(TimePoint(50ms), 50, SendBudget::OfServer(kMtps), counting, [&](ByteView) { ++sent; });
+  EXPECT_EQ(sent, 2 * sealed) << "resent as they went";
 }
 
 TEST_F(Sender, ResendsOnTimeOutAndOnRequestUntilAcknowledged) {
@@ -224,7 +245,7 @@ TEST_F(Sender, IgnoresFeedbackThatIsCutShort) {
 
 // Were each request to walk the frame, this would take the test past its time limit.
 TEST_F(Sender, AFloodOfRequestsForALargeFrameCostsNoMoreThanOne) {
-  sender.AddFrame(Bytes(kMaxChunksPerFrame), /*mtu=*/1, {}, [](Bytes packet) { return packet; });
+  sender.AddFrame(Bytes(kMaxChunksPerFrame), /*mtu=*/1, {});
   for (int pass = 0; pass < 20; ++pass) {
     for (int i = 0; i < 100'000; ++i) sender.TakeFeedback(NetCmd::TakeFrameList, PackFields(std::uint32_t{0}));
     sender.ApplyFeedback([](int, int) {});
@@ -259,11 +280,17 @@ TEST_F(Sender, AFrameNeverExceedsItsChunkCount) {
   Bytes body;
   for (const int size : {40000, 25523, 1, 65530, 65529}) AppendRecord(body, {false, 40, Bytes(size)});
   std::vector<int> frameBytes;
-  sender.AddFrame(body, /*mtu=*/1, {}, [&](Bytes packet) {
-    const Chunk chunk = ParseChunk(ByteView(packet).subspan(kRecordHeadBytes), 1).value();
-    if (chunk.index == 0) frameBytes.push_back(chunk.frameBytes);
-    return packet;
-  });
+  sender.AddFrame(body, /*mtu=*/1, {});
+  for (bool isSending = true; isSending;) {
+    isSending = false;
+    sender.ApplyFeedback([](int, int) {});
+    sender.SendDue({}, 50, SendBudget::OfServer(1 << 30), kAsItIs, [&](ByteView packet) {
+      const Chunk chunk = ParseChunk(packet.subspan(kRecordHeadBytes), 1).value();
+      if (chunk.index == 0) frameBytes.push_back(chunk.frameBytes);
+      Acknowledge(chunk.frame, chunk.index);
+      isSending = true;
+    });
+  }
   EXPECT_THAT(frameBytes, ElementsAre(65535, 7, 65535));
   EXPECT_THAT(log.Lines(), ElementsAre("[Error] 数据太大，请分段发送!"));
 }
