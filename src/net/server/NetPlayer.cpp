@@ -106,6 +106,11 @@ std::int64_t NetPlayer::ChunkBytes() const {
   return host != nullptr ? host->ChunkDatagramBytes() : 0;
 }
 
+std::int64_t NetPlayer::ProbeBytes() const {
+  const PlayerHost* host = host_;
+  return host != nullptr ? host->ProbeDatagramBytes() : 0;
+}
+
 void NetPlayer::NoteHeard(std::size_t bytes) {
   const auto size = static_cast<std::int64_t>(bytes);
   if (!HasAnswered()) heardBytes_.fetch_add(size, std::memory_order_relaxed);
@@ -113,14 +118,15 @@ void NetPlayer::NoteHeard(std::size_t bytes) {
   const std::int64_t release = chunk * std::min(size, kRecordDatagramBytes) / kRecordDatagramBytes;
   const std::int64_t window = std::max(window_.load(), kFirstWindowChunks * chunk);
   Change(credit_, [&](std::int64_t credit) { return std::max(credit, std::min(credit + release, window)); });
-  if (reliableSender.IsHeld() || hasHeldPackets_.load(std::memory_order_acquire)) ScheduleSend();
+  if (reliableSender.IsHeld() || hasHeldPackets_.load(std::memory_order_acquire) || proof_.IsWanted()) ScheduleSend();
 }
 
 void NetPlayer::NoteRequest(TimePoint now) {
   if (HasAnswered()) return;
   const std::int64_t told =
       std::max(kUnansweredFactor * heardBytes_.load(std::memory_order_relaxed), toldBytes_.load());
-  replyCeiling_.store(told + ChunkBytes(), std::memory_order_relaxed);
+  // The reply's chunk comes on top of the room kept for a probe.
+  replyCeiling_.store(told + ChunkBytes() + ProbeBytes(), std::memory_order_relaxed);
   const std::chrono::duration<double, std::milli> timeouts(kReplyTimeouts * currRto);
   replyUntil_.store(now + std::chrono::duration_cast<Duration>(timeouts));
 }
@@ -132,7 +138,7 @@ std::int64_t NetPlayer::Ceiling(TimePoint now) const {
 
 std::int64_t NetPlayer::SendAllowance(TimePoint now) {
   if (Client != nullptr) return std::numeric_limits<std::int64_t>::max();
-  if (!HasAnswered()) return std::max<std::int64_t>(0, Ceiling(now) - toldBytes_);
+  if (!HasAnswered()) return std::max<std::int64_t>(0, CeilingBelowProbe(now) - toldBytes_);
   const std::int64_t acknowledged = reliableSender.AcknowledgedBytes();
   const std::int64_t given = acknowledged - std::exchange(acknowledgedBytes_, acknowledged);
   const std::int64_t window = std::max(window_.load(), kFirstWindowChunks * ChunkBytes());
@@ -147,9 +153,13 @@ bool NetPlayer::NoteTold(std::size_t bytes, TimePoint now, bool mayBeLeftOut) {
   if (HasAnswered()) return true;
   const auto size = static_cast<std::int64_t>(bytes);
   const std::int64_t told = toldBytes_.fetch_add(size, std::memory_order_relaxed) + size;
-  if (!mayBeLeftOut || told <= Ceiling(now)) return true;
+  if (!mayBeLeftOut || told <= CeilingBelowProbe(now)) return true;
   toldBytes_.fetch_sub(size, std::memory_order_relaxed);
   return false;
+}
+
+bool NetPlayer::MayProbe(std::size_t bytes, TimePoint now) const {
+  return toldBytes_.load(std::memory_order_relaxed) + static_cast<std::int64_t>(bytes) <= Ceiling(now);
 }
 
 void NetPlayer::NoteChunkSent(std::size_t bytes) {

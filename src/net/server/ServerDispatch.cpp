@@ -100,6 +100,7 @@ void ServerCore::ReadReceived(NetPlayer& client, const RevdDataBuffer& item) {
   if (unpacked > FreeUnpackedBytes()) {
     client.unpackAllowance_.Spend(unpacked - FreeUnpackedBytes(), clock->Now(), UnpackRate());
   }
+  if (!item.tcp_udp) WantProbe(client);
   if (budget.isSpent && ++client.costlyReads_ > MaxCostlyReads) {
     NDebug::LogError(fmt::format("[{0}]超出读取限制的数据过多({1}次), 强制下线!", client.UserID, client.costlyReads_));
     RemoveClient(client);
@@ -158,9 +159,10 @@ void ServerCore::HandleBeforeLogin(NetPlayer& client, const RPCModel& model) {
     case NetCmd::ReliableTransport:
     case NetCmd::ReliableCallback:
       return RpcDataHandle(client, model);
+    case NetCmd::PingCallback:
+      return ReceivePingAnswer(client, model.Payload());
     case NetCmd::RevdHeartbeat:
     case NetCmd::Ping:
-    case NetCmd::PingCallback:
       return;
     default:
       client.NoteRequest(clock->Now());

@@ -94,8 +94,9 @@ TEST_F(Lifecycle, ReportsEachSecondsTrafficOnce) {
   ASSERT_TRUE(peer.Sync());
   const int before = reports;
   ASSERT_TRUE(WaitUntil([&] { return reports >= before + 2; }));
-  EXPECT_EQ(received, 1);
-  EXPECT_EQ(bytes, 12);
+  // The answer to the heartbeat and the ping that probes the new address, and its echo.
+  EXPECT_EQ(received, 2);
+  EXPECT_EQ(bytes, 12 + 20);
   server.Close();
 }
 
@@ -129,12 +130,19 @@ TEST_F(Admission, AnswersTheFixedFramesWithoutLoggingIn) {
   WirePeer peer(Start());
   peer.Send(RecordOf(NetCmd::Connect));
   EXPECT_EQ(peer.NextPacket(), (Bytes{6, 0, 0, 0, 0, 13, 'J', 21, 0, 0, 0, 0}));
+  // Then a ping that probes the address, whose echo proves it even before a login.
+  const Bytes probe = peer.NextPacket();
+  ASSERT_EQ(probe.size(), 20U);
+  EXPECT_EQ(probe.at(7), NetCmd::Ping);
+  peer.Send(RecordOf(NetCmd::PingCallback, CopyOf(ByteView(probe).subspan(12))));
   peer.Send(RecordOf(NetCmd::Broadcast));
   EXPECT_EQ(AsText(peer.NextPacket()), std::string_view("1\0002\0007\0.\0000\0.\0000\0.\0001\0", 18));
   peer.Send(Pack(RecordOf(NetCmd::Ping, Bytes(8)), RecordOf(NetCmd::RevdHeartbeat)));
   ASSERT_TRUE(peer.Sync());
   EXPECT_THAT(peer.waiting, testing::IsEmpty());
   EXPECT_EQ(server.UnClients().size(), 1U);
+  ASSERT_TRUE(PlayerOf(peer));
+  EXPECT_TRUE(PlayerOf(peer)->HasAnswered());
   EXPECT_EQ(PlayerOf(peer)->ToString(), "[玩家ID:10000][用户ID:10000][场景ID:MainScene][登录:False]");
 }
 
@@ -504,6 +512,7 @@ TEST_F(Presence, AClientThatNeverLogsInGoesAfterFiveMinutes) {
 TEST_F(Presence, APingsEchoSetsTheResendIntervalUnlessItIsAbsurd) {
   server.clock = &clock;
   WirePeer& peer = Join();
+  peer.answersPings = false;
   server.Ping(*PlayerOf(peer), [&](NetPlayer&, double delayMs) { journal.Note(ToText(delayMs)); });
   const Bytes stamp = peer.AwaitPayload(NetCmd::Ping);
   clock.Advance(40ms);

@@ -131,6 +131,7 @@ TEST_F(Dispatch, ManyConnectRecordsInOneDatagramEarnOneAnswer) {
   peer.Send(Pack(RecordOf(NetCmd::Connect), RecordOf(NetCmd::Connect), RecordOf(NetCmd::Broadcast),
                  RecordOf(NetCmd::SendHeartbeat)));
   EXPECT_EQ(peer.NextPacket().at(7), NetCmd::Connect);
+  EXPECT_EQ(peer.NextPacket().at(7), NetCmd::Ping) << "the probe of the new address, before anything else";
   EXPECT_EQ(peer.NextPacket().at(7), NetCmd::RevdHeartbeat);
 }
 
