@@ -524,6 +524,36 @@ TEST_F(Presence, APingsEchoSetsTheResendIntervalUnlessItIsAbsurd) {
   EXPECT_DOUBLE_EQ(PlayerOf(peer)->currRto, 140);
 }
 
+// Its acknowledgements prove nothing, and it misses the probes that its login earns. Without the heartbeat's pings, the
+// heartbeat probes it instead, and the echo of that proves the address without measuring a round trip.
+TEST_F(Presence, UnderAFixedTimeOutTheHeartbeatProbesAnAddressThatHasNotAnswered) {
+  server.clock = &clock;
+  server.RTOMode = Share::RTOMode::Fixed;
+  server.OnPingCallback.Add([&](NetPlayer&, double delayMs) { journal.Note(ToText(delayMs)); });
+  Start();
+  WirePeer& peer = peers.emplace_back(server.Port);
+  peer.answersChunks = false;
+  peer.answersPings = false;
+  peer.Send(RecordOf(NetCmd::Connect));
+  ASSERT_TRUE(peer.Await(NetCmd::Connect));
+  peer.Send(RecordOf(12));
+  ASSERT_TRUE(peer.Sync());
+  const auto player = PlayerOf(peer);
+  ASSERT_TRUE(player);
+  peer.Send(RecordOf(NetCmd::ReliableCallback, Pack(std::uint32_t{0}, std::uint16_t{0})));
+  ASSERT_TRUE(peer.Sync());
+  EXPECT_FALSE(player->HasAnswered());
+
+  server.HeartPass();
+  const Bytes probe = peer.NextPacket();
+  ASSERT_EQ(probe.size(), 20U);
+  ASSERT_EQ(probe.at(7), NetCmd::Ping);
+  peer.Send(RecordOf(NetCmd::PingCallback, CopyOf(ByteView(probe).subspan(12))));
+  EXPECT_TRUE(WaitUntil([&] { return player->HasAnswered(); }));
+  ASSERT_TRUE(peer.Sync());
+  EXPECT_THAT(journal.Take(), IsEmpty());
+}
+
 TEST_F(Presence, RacingRemovalsCountOnceAndLeaveEveryScene) {
   Join();
   const auto player = PlayerOf(Join());
