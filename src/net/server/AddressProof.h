@@ -38,13 +38,20 @@ class AddressProof {
   [[nodiscard]] bool IsProven() const { return isProven_.load(std::memory_order_acquire); }
   void Prove() { isProven_.store(true, std::memory_order_release); }
 
-  /// Asks the next send pass for a probe, unless the address is proven.
+  /// Asks the send pass for a probe, unless the address is proven.
   void Want() {
     if (!IsProven()) isWanted_.store(true, std::memory_order_release);
   }
   [[nodiscard]] bool IsWanted() const { return isWanted_.load(std::memory_order_acquire); }
-  /// For the send pass, once a probe has gone.
-  void Sent() { isWanted_.store(false, std::memory_order_release); }
+
+  // For the send pass. Probes go at least a time-out apart, so that the echo of one does not earn the next.
+  [[nodiscard]] bool IsDue(TimePoint now) const { return IsWanted() && now >= nextProbe_; }
+  /// A probe that is wanted waits for this.
+  [[nodiscard]] TimePoint NextProbe() const { return nextProbe_; }
+  void Sent(TimePoint next) {
+    nextProbe_ = next;
+    isWanted_.store(false, std::memory_order_release);
+  }
 
  private:
   [[nodiscard]] std::uint64_t KeyOf(Kind kind) const { return kind == Kind::Probe ? probeKey_ : pingKey_; }
@@ -53,6 +60,7 @@ class AddressProof {
   std::uint64_t pingKey_ = 0;
   std::atomic<bool> isProven_ = false;
   std::atomic<bool> isWanted_ = false;
+  TimePoint nextProbe_ = TimePoint::min();  // The send pass's.
 };
 
 }  // namespace Net::Server

@@ -125,7 +125,7 @@ void NetPlayer::NoteRequest(TimePoint now) {
   if (HasAnswered()) return;
   const std::int64_t told =
       std::max(kUnansweredFactor * heardBytes_.load(std::memory_order_relaxed), toldBytes_.load());
-  // The reply's chunk comes on top of the room kept for a probe.
+  // The reply's chunk comes on top of the probe that the request earns.
   replyCeiling_.store(told + ChunkBytes() + ProbeBytes(), std::memory_order_relaxed);
   const std::chrono::duration<double, std::milli> timeouts(kReplyTimeouts * currRto);
   replyUntil_.store(now + std::chrono::duration_cast<Duration>(timeouts));

@@ -210,8 +210,10 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
 
   /// What may have been told an address that has not answered, at `now`, probes included.
   [[nodiscard]] std::int64_t Ceiling(TimePoint now) const;
-  /// The same for all but the probes, which keep room for one above it, so that the next probe is never crowded out.
-  [[nodiscard]] std::int64_t CeilingBelowProbe(TimePoint now) const { return Ceiling(now) - ProbeBytes(); }
+  /// The same for all but the probes: while one waits to go, it keeps its room above this.
+  [[nodiscard]] std::int64_t CeilingBelowProbe(TimePoint now) const {
+    return Ceiling(now) - (proof_.IsWanted() ? ProbeBytes() : 0);
+  }
   [[nodiscard]] std::int64_t ChunkBytes() const;
   [[nodiscard]] std::int64_t ProbeBytes() const;
 

@@ -90,10 +90,6 @@ Wire::BodyBudget ServerCore::BudgetOf(NetPlayer& client, bool tcp_udp) const {
 }
 
 void ServerCore::ReadReceived(NetPlayer& client, const RevdDataBuffer& item) {
-  // Each datagram from an address that has not answered earns a probe, which goes before what the datagram asks for,
-  // but after the answer to a connect frame, which a client's handshake takes for the first datagram that comes.
-  const bool isConnect = IsConnectFrame(item.Received());
-  if (!item.tcp_udp && !isConnect) WantProbe(client);
   Wire::BodyBudget budget = BudgetOf(client, item.tcp_udp);
   const std::size_t limit = budget.left.unpackedBytes;
   Wire::BodyBudget* outer = std::exchange(reading, &budget);
@@ -104,7 +100,8 @@ void ServerCore::ReadReceived(NetPlayer& client, const RevdDataBuffer& item) {
   if (unpacked > FreeUnpackedBytes()) {
     client.unpackAllowance_.Spend(unpacked - FreeUnpackedBytes(), clock->Now(), UnpackRate());
   }
-  if (!item.tcp_udp && isConnect) WantProbe(client);
+  // After the answer, which a client's handshake takes for the first datagram that comes.
+  if (!item.tcp_udp && IsConnectFrame(item.Received())) WantProbe(client);
   if (budget.isSpent && ++client.costlyReads_ > MaxCostlyReads) {
     NDebug::LogError(fmt::format("[{0}]超出读取限制的数据过多({1}次), 强制下线!", client.UserID, client.costlyReads_));
     RemoveClient(client);

@@ -64,6 +64,10 @@ void ServerCore::PlanNextVisit(NetPlayer& client) {
   }
   // Chunks held for an address that has not answered wait for it to send more, which schedules the player.
   if (!client.reliableSender.IsHeld()) schedule_.AddAt(client.reliableSender.NextDue(), client);
+  // So does a probe that finds no room; one that waits for the time-out after the last one is sent then.
+  if (client.proof_.IsWanted() && clock->Now() < client.proof_.NextProbe()) {
+    schedule_.AddAt(client.proof_.NextProbe(), client);
+  }
 }
 
 void ServerCore::SendDirect(NetPlayer& client) {
@@ -115,8 +119,9 @@ void ServerCore::SendRTDataHandle(NetPlayer& client, Wire::ModelQueue& rtRPCMode
 
 void ServerCore::SendProbe(NetPlayer& client) {
   const TimePoint now = clock->Now();
-  if (client.HasAnswered() || !client.proof_.IsWanted() || !client.MayProbe(ProbeDatagramBytes(), now)) return;
-  client.proof_.Sent();
+  if (client.HasAnswered() || !client.proof_.IsDue(now) || !client.MayProbe(ProbeDatagramBytes(), now)) return;
+  client.proof_.Sent(now +
+                     std::chrono::duration_cast<Duration>(std::chrono::duration<double, std::milli>(client.currRto)));
   Bytes packet;
   WriteDataHead(client, packet);
   Wire::AppendRecord(packet, {.cmd = NetCmd::Ping, .payload = client.proof_.Stamp(now, AddressProof::Kind::Probe)});

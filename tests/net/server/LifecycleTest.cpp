@@ -91,12 +91,12 @@ TEST_F(Lifecycle, ReportsEachSecondsTrafficOnce) {
     throw Error("The counters start again all the same.");
   });
   WirePeer peer(Start());
+  peer.answersPings = false;  // Its echoes would count as well.
   ASSERT_TRUE(peer.Sync());
   const int before = reports;
   ASSERT_TRUE(WaitUntil([&] { return reports >= before + 2; }));
-  // The answer to the heartbeat and the ping that probes the new address, and its echo.
-  EXPECT_EQ(received, 2);
-  EXPECT_EQ(bytes, 12 + 20);
+  EXPECT_EQ(received, 1);
+  EXPECT_EQ(bytes, 12);
   server.Close();
 }
 
@@ -524,8 +524,8 @@ TEST_F(Presence, APingsEchoSetsTheResendIntervalUnlessItIsAbsurd) {
   EXPECT_DOUBLE_EQ(PlayerOf(peer)->currRto, 140);
 }
 
-// Its acknowledgements prove nothing, and it misses the probes that its login earns. Without the heartbeat's pings, the
-// heartbeat probes it instead, and the echo of that proves the address without measuring a round trip.
+// Its acknowledgements prove nothing, and it misses the probes that its datagrams earn. Without the heartbeat's pings,
+// the heartbeat probes it instead, and the echo of that proves the address without measuring a round trip.
 TEST_F(Presence, UnderAFixedTimeOutTheHeartbeatProbesAnAddressThatHasNotAnswered) {
   server.clock = &clock;
   server.RTOMode = Share::RTOMode::Fixed;
@@ -543,7 +543,12 @@ TEST_F(Presence, UnderAFixedTimeOutTheHeartbeatProbesAnAddressThatHasNotAnswered
   peer.Send(RecordOf(NetCmd::ReliableCallback, Pack(std::uint32_t{0}, std::uint16_t{0})));
   ASSERT_TRUE(peer.Sync());
   EXPECT_FALSE(player->HasAnswered());
+  // The probe that those datagrams earned goes a time-out after the last one, and is missed as well.
+  clock.Advance(1s);
+  peer.waiting.clear();
+  ASSERT_TRUE(peer.Await(NetCmd::Ping));
 
+  clock.Advance(1s);
   server.HeartPass();
   const Bytes probe = peer.NextPacket();
   ASSERT_EQ(probe.size(), 20U);
