@@ -19,8 +19,8 @@ Bytes Masked(ByteView stamp, std::uint64_t key) {
 }  // namespace
 
 AddressProof::AddressProof() {
-  // The system's random source, opened for each player so that no descriptor stays open.
-  std::random_device source("/dev/urandom");
+  // The system's random source, which takes no descriptor, so that a server short of them still admits.
+  std::random_device source("getentropy");
   probeKey_ = RandomKey(source);
   pingKey_ = RandomKey(source);
 }

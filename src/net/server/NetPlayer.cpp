@@ -159,7 +159,10 @@ bool NetPlayer::NoteTold(std::size_t bytes, TimePoint now, bool mayBeLeftOut) {
 }
 
 bool NetPlayer::MayProbe(std::size_t bytes, TimePoint now) const {
-  return toldBytes_.load(std::memory_order_relaxed) + static_cast<std::int64_t>(bytes) <= Ceiling(now);
+  // Also within what the last reply was given and did not take, after its time-out: what went on it beyond three times
+  // what came from the address keeps everything else back until more comes, but not the probes that end the wait.
+  const std::int64_t ceiling = std::max(Ceiling(now), replyCeiling_.load(std::memory_order_relaxed));
+  return toldBytes_.load(std::memory_order_relaxed) + static_cast<std::int64_t>(bytes) <= ceiling;
 }
 
 void NetPlayer::NoteChunkSent(std::size_t bytes) {

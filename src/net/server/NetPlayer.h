@@ -217,7 +217,8 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   [[nodiscard]] std::int64_t ChunkBytes() const;
   [[nodiscard]] std::int64_t ProbeBytes() const;
 
-  /// Whether a probe of `bytes` fits what may be told the address at `now`. The send pass counts it as it goes.
+  /// Whether a probe of `bytes` fits what may be told the address at `now`, or what the last reply to a request was
+  /// given. The send pass counts it as it goes.
   [[nodiscard]] bool MayProbe(std::size_t bytes, TimePoint now) const;
 
   /// Keeps a packet that the allowance does not cover for `TakeHeld`, unless that would keep more than the largest
