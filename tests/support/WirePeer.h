@@ -111,8 +111,7 @@ class WirePeer {
   }
 
   /// With a record that the default hook accepts, after the connect frame on a datagram socket, as a client does. Sets
-  /// `uid`, and returns once the server has the acknowledgement of the identity, which tells it that the address is
-  /// the peer's.
+  /// `uid`, and returns once the server has the echo of its pings, which tells it that the address is the peer's.
   void LogIn() {
     if (socket.Kind() == Os::SocketKind::Tcp) uid = IntegerAt<std::int32_t>(AwaitPayload(18), 0);
     if (socket.Kind() != Os::SocketKind::Tcp && headBytes_ == 6) {
@@ -134,6 +133,8 @@ class WirePeer {
 
   /// While set, chunks are acknowledged and each frame is unpacked once, when it is whole.
   bool answersChunks = true;
+  /// While set, pings are echoed as they come, and not kept.
+  bool answersPings = true;
 
  private:
   Bytes Read() {
@@ -151,6 +152,8 @@ class WirePeer {
       const ByteView payload = body.subspan(6, IntegerAt<std::uint32_t>(body, 2));
       if (body[1] == 15 && answersChunks) {
         TakeChunk(payload);
+      } else if (body[1] == 24 && answersPings) {
+        Send(RecordOf(25, CopyOf(payload), static_cast<char>(body[0])));
       } else {
         waiting.push_back({static_cast<char>(body[0]), body[1], CopyOf(payload), inChunk});
       }

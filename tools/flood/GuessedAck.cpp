@@ -1,5 +1,7 @@
 #include <fmt/core.h>
 
+#include <functional>
+
 #include "flood/Cases.h"
 #include "flood/Packets.h"
 #include "flood/Peer.h"
@@ -9,6 +11,7 @@
 namespace Flood {
 namespace {
 
+using namespace std::chrono_literals;
 using Net::Share::NetCmd;
 
 /// The relay's payload: as much as the server lets a player's body unpack to at once, so that the relay is taken.
@@ -21,28 +24,41 @@ Bytes BigRelayToSelf() {
   return PacketOf(body);
 }
 
-/// One login from an address that never acknowledges, watched for `window`: the acknowledgement of its identity, which
-/// anyone can guess, its relay to itself, and a heartbeat answer each `kKeepAlivePeriod`. With `moreAcks`, each of
-/// those also acknowledges the next chunk of the relay, which is the next frame. What the server sent over what was
-/// sent.
-double Factor(const Run& run, const Bytes& relay, bool moreAcks, Duration window) {
-  Crowd crowd(run.target.server, run.target.FolderFor(moreAcks ? "guessed-more-acks" : "guessed-ack"));
+/// A few hundred bytes: seven raw `Local` records of 50,000 zeros, gzipped, which come back as plain packets of their
+/// own. Ten of them a second stay within what the server lets a player unpack.
+Bytes PlainRelaysToSelf() {
+  const Bytes payload(50'000);
+  Bytes body;
+  for (int i = 0; i < 7; ++i) Net::Wire::AppendRecord(body, {.cmd = NetCmd::Local, .payload = payload});
+  return PacketOf(body);
+}
+
+/// What a login from an address that never reads sends after the acknowledgement of its identity: at once, and then on
+/// each beat, which also keeps it from being removed as silent.
+struct Forgery {
+  const char* name;
+  Bytes first;
+  Duration period;
+  std::function<void(Peer& forger, int beat)> beat;
+};
+
+/// One forgery, watched for `window`: what the server sent over what was sent.
+double Factor(const Run& run, const Forgery& forgery, Duration window) {
+  Crowd crowd(run.target.server, run.target.FolderFor(forgery.name));
   Peer& forger = crowd.Add(Peer::Manners::Deaf);
   const TimePoint end = Clock::Steady().Now() + window;
-  forger.LogIn(moreAcks ? "guessed-more-acks" : "guessed-ack");
+  forger.LogIn(forgery.name);
   // Only so that the acknowledgement comes after the identity has gone out, as a forger's would a moment later.
   if (crowd.Pump(kAnswerPatience, [&] { return forger.identified; })) {
     forger.Send(Acknowledgement(0, 0));
-    forger.Send(relay);
+    if (!forgery.first.empty()) forger.Send(forgery.first);
   }
-  const Bytes answer = Fixed(NetCmd::RevdHeartbeat);
-  std::uint16_t chunk = 0;
-  TimePoint due = Clock::Steady().Now() + kKeepAlivePeriod;
+  int beat = 0;
+  TimePoint due = Clock::Steady().Now() + forgery.period;
   crowd.Pump(end - Clock::Steady().Now(), [&] {
     if (Clock::Steady().Now() >= due) {
-      forger.Send(answer);
-      if (moreAcks) forger.Send(Acknowledgement(1, chunk++));
-      due += kKeepAlivePeriod;
+      forgery.beat(forger, beat++);
+      due += forgery.period;
     }
     return false;
   });
@@ -53,15 +69,29 @@ double Factor(const Run& run, const Bytes& relay, bool moreAcks, Duration window
 
 }  // namespace
 
-// Each login waits alone in the lobby, since the one before has quit: nothing but its identity and its own relay is
+// Each login waits alone in the lobby, since the one before has quit: nothing but its identity and its own relays is
 // sent to it.
 void GuessedAck(const Run& run) {
   if (run.options.guessedAckSeconds <= 0) return;
   const auto window = std::chrono::seconds(run.options.guessedAckSeconds);
-  const Bytes relay = BigRelayToSelf();
-  run.figures.Add("guessed_ack_datagram_bytes", std::to_string(relay.size()));
-  run.figures.Add("guessed_ack_factor", fmt::format("{:.1f}", Factor(run, relay, /*moreAcks=*/false, window)));
-  run.figures.Add("guessed_ack_more_acks_factor", fmt::format("{:.1f}", Factor(run, relay, /*moreAcks=*/true, window)));
+  const Bytes answer = Fixed(NetCmd::RevdHeartbeat);
+  const Bytes plainRelays = PlainRelaysToSelf();
+  const Forgery forgeries[] = {
+      // It pays for the relay's chunks with heartbeat answers.
+      {"guessed_ack", BigRelayToSelf(), kKeepAlivePeriod, [&](Peer& forger, int) { forger.Send(answer); }},
+      // Each answer also acknowledges the relay's next chunk, which it never received.
+      {"guessed_ack_more_acks", BigRelayToSelf(), kKeepAlivePeriod,
+       [&](Peer& forger, int beat) {
+         forger.Send(answer);
+         forger.Send(Acknowledgement(1, static_cast<std::uint16_t>(beat)));
+       }},
+      {"guessed_ack_plain_relays", {}, 100ms, [&](Peer& forger, int) { forger.Send(plainRelays); }},
+  };
+  run.figures.Add("guessed_ack_datagram_bytes", std::to_string(forgeries[0].first.size()));
+  run.figures.Add("guessed_ack_plain_relays_datagram_bytes", std::to_string(plainRelays.size()));
+  for (const Forgery& forgery : forgeries) {
+    run.figures.Add(fmt::format("{}_factor", forgery.name), fmt::format("{:.1f}", Factor(run, forgery, window)));
+  }
 }
 
 }  // namespace Flood

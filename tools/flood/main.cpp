@@ -72,7 +72,7 @@ int main(int argc, char** argv) try {
   app.add_option("--bombs-per-second", options.bombsPerSecond,
                  "Datagrams from each of two players that unpack to 16 MiB each");
   app.add_option("--guessed-ack-seconds", options.guessedAckSeconds,
-                 "How long each of the two logins that guess an acknowledgement is watched");
+                 "How long each of the three logins that guess an acknowledgement is watched");
   app.add_option("--held-logins", options.heldLogins,
                  "Logins that never acknowledge, seated in rooms that play, while they are kept alive");
   app.add_option("--held-seconds", options.heldSeconds, "How long they are kept alive")->check(CLI::PositiveNumber);

@@ -91,17 +91,23 @@ std::int64_t NetPlayer::ChunkBytes() const {
   return host != nullptr ? host->ChunkDatagramBytes() : 0;
 }
 
+std::int64_t NetPlayer::ProbeBytes() const {
+  const PlayerHost* host = host_;
+  return host != nullptr ? host->ProbeDatagramBytes() : 0;
+}
+
 void NetPlayer::NoteHeard(std::size_t bytes) {
   const auto size = static_cast<std::int64_t>(bytes);
   if (!HasAnswered()) heardBytes_.fetch_add(size, std::memory_order_relaxed);
-  if (reliableSender.IsHeld() || hasHeldPackets_.load(std::memory_order_acquire)) ScheduleSend();
+  if (reliableSender.IsHeld() || hasHeldPackets_.load(std::memory_order_acquire) || proof_.IsWanted()) ScheduleSend();
 }
 
 void NetPlayer::NoteRequest(TimePoint now) {
   if (HasAnswered()) return;
   const std::int64_t told =
       std::max(kUnansweredFactor * heardBytes_.load(std::memory_order_relaxed), toldBytes_.load());
-  replyCeiling_.store(told + ChunkBytes(), std::memory_order_relaxed);
+  // The reply's chunk comes on top of the probe that the request earns.
+  replyCeiling_.store(told + ChunkBytes() + ProbeBytes(), std::memory_order_relaxed);
   const std::chrono::duration<double, std::milli> timeouts(kReplyTimeouts * currRto);
   replyUntil_.store(now + std::chrono::duration_cast<Duration>(timeouts));
 }
@@ -113,7 +119,7 @@ std::int64_t NetPlayer::Ceiling(TimePoint now) const {
 
 std::int64_t NetPlayer::SendAllowance(TimePoint now) {
   if (Client != nullptr) return std::numeric_limits<std::int64_t>::max();
-  if (!HasAnswered()) return std::max<std::int64_t>(0, Ceiling(now) - toldBytes_);
+  if (!HasAnswered()) return std::max<std::int64_t>(0, CeilingBelowProbe(now) - toldBytes_);
   return std::numeric_limits<std::int64_t>::max();  // The reliable sender's window bounds it.
 }
 
@@ -121,9 +127,16 @@ bool NetPlayer::NoteTold(std::size_t bytes, TimePoint now, bool mayBeLeftOut) {
   if (HasAnswered()) return true;
   const auto size = static_cast<std::int64_t>(bytes);
   const std::int64_t told = toldBytes_.fetch_add(size, std::memory_order_relaxed) + size;
-  if (!mayBeLeftOut || told <= Ceiling(now)) return true;
+  if (!mayBeLeftOut || told <= CeilingBelowProbe(now)) return true;
   toldBytes_.fetch_sub(size, std::memory_order_relaxed);
   return false;
+}
+
+bool NetPlayer::MayProbe(std::size_t bytes, TimePoint now) const {
+  // Also within what the last reply was given and did not take, after its time-out: what went on it beyond three times
+  // what came from the address keeps everything else back until more comes, but not the probes that end the wait.
+  const std::int64_t ceiling = std::max(Ceiling(now), replyCeiling_.load(std::memory_order_relaxed));
+  return toldBytes_.load(std::memory_order_relaxed) + static_cast<std::int64_t>(bytes) <= ceiling;
 }
 
 void NetPlayer::NoteChunkSent(std::size_t bytes) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "net/protocol/Operation.h"
+#include "net/server/AddressProof.h"
 #include "net/server/CostlyReads.h"
 #include "net/server/QueueRecords.h"
 #include "net/server/QuitNotice.h"
@@ -40,6 +41,8 @@ class PlayerHost {
   virtual void WatchVariables(NetPlayer& client) = 0;
   /// A chunk's datagram with every head that a transport puts on it: what the reply to a request may add to the cap.
   [[nodiscard]] virtual std::int64_t ChunkDatagramBytes() const = 0;
+  /// A probe's datagram with every head that a transport puts on it.
+  [[nodiscard]] virtual std::int64_t ProbeDatagramBytes() const = 0;
 
  protected:
   ~PlayerHost() = default;
@@ -92,10 +95,10 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   /// Milliseconds between resends.
   std::atomic<double> currRto = 50;
 
-  /// True once the client has proved that it reads at its address: it has a stream, or it has acknowledged a reliable
-  /// chunk. Until then the server sends it only a few times what it has received from there, and a reply to a request,
-  /// since the address may be forged, and holds the rest for it within its cap.
-  [[nodiscard]] bool HasAnswered() const { return Client != nullptr || reliableSender.HasBeenAcknowledged(); }
+  /// True once the client has proved that it reads at its address: it has a stream, or it has echoed a ping that only
+  /// the server could make (see `AddressProof`). Until then the server sends it only a few times what it has received
+  /// from there, and a reply to a request, since the address may be forged, and holds the rest for it within its cap.
+  [[nodiscard]] bool HasAnswered() const { return Client != nullptr || proof_.IsProven(); }
 
   /// The private remote-call methods, one to a name, and the synchronised variables.
   Wire::RpcTable Rpcs;
@@ -206,9 +209,18 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   /// Heartbeat passes in a row that have found reliable data in flight to the player and no new acknowledgement.
   int CountUnacknowledgedPass();
 
-  /// What may have been told an address that has not answered, at `now`.
+  /// What may have been told an address that has not answered, at `now`, probes included.
   [[nodiscard]] std::int64_t Ceiling(TimePoint now) const;
+  /// The same for all but the probes: while one waits to go, it keeps its room above this.
+  [[nodiscard]] std::int64_t CeilingBelowProbe(TimePoint now) const {
+    return Ceiling(now) - (proof_.IsWanted() ? ProbeBytes() : 0);
+  }
   [[nodiscard]] std::int64_t ChunkBytes() const;
+  [[nodiscard]] std::int64_t ProbeBytes() const;
+
+  /// Whether a probe of `bytes` fits what may be told the address at `now`, or what the last reply to a request was
+  /// given. The send pass counts it as it goes.
+  [[nodiscard]] bool MayProbe(std::size_t bytes, TimePoint now) const;
 
   /// Keeps a packet that the allowance does not cover for `TakeHeld`, unless that would keep more than the largest
   /// datagram. For the send pass.
@@ -258,6 +270,7 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   std::atomic<int> streamReadsQueued_ = 0;              // Not read by the worker yet; the stream waits for them.
   UnpackAllowance unpackAllowance_;
   QuitNotice quitNotice_;
+  AddressProof proof_;
   std::shared_ptr<const Bytes> addressBuffer_;
 
   // The roster's: where the player stands, and the keys that it is listed under.

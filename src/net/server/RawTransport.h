@@ -25,6 +25,7 @@ class RawTransport : public virtual ServerCore {
   /// Both put the headers in front, so that everything before them deals in ordinary packets.
   void SendByteData(NetPlayer& client, Bytes buffer, bool reliable) override;
   void SendUnqueued(const Os::EndPoint& remotePoint, ByteView datagram) override;
+  [[nodiscard]] std::int64_t OuterHeadBytes() const override { return std::int64_t{Wire::kRawHeaderBytes}; }
 
  private:
   [[nodiscard]] Os::IpAddress ListeningAddress() const;

@@ -201,7 +201,11 @@ bool ServerCore::DropsForBacklog(const NetPlayer& client) {
 void ServerCore::QueueReceived(PlayerPtr client, ByteView bytes, bool tcp_udp) {
   const auto queue = client->revdDataBeProcessed.lock();
   if (!queue || IsOverUnpackShare(*client, bytes, tcp_udp)) return;
-  if (client->isQuiet_.load(std::memory_order_relaxed) && !IsConnectFrame(bytes)) roster_.Spoke(*client);
+  const bool isConnect = IsConnectFrame(bytes);
+  if (client->isQuiet_.load(std::memory_order_relaxed) && !isConnect) roster_.Spoke(*client);
+  // Each datagram from an address that has not answered earns a probe, which goes before what the datagram asks for;
+  // a connect frame's goes once the frame is answered.
+  if (!tcp_udp && !isConnect) WantProbe(*client);
   client->NoteHeard(bytes.size());
   if (client->reliableSender.NoteHeard(clock->Now())) ScheduleSend(*client);
   const int count = static_cast<int>(bytes.size());

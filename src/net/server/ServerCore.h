@@ -152,6 +152,10 @@ class ServerCore : public ServerSettings,
   /// Sends a datagram at once, past the queues.
   virtual void SendUnqueued(const Os::EndPoint& remotePoint, ByteView datagram);
 
+  /// What the transport puts in front of every packet that it sends to an address: an IP and a UDP header on a raw
+  /// socket, else nothing.
+  [[nodiscard]] virtual std::int64_t OuterHeadBytes() const { return 0; }
+
   /// A player with its id, its deadline and its workers, which no other thread knows of yet. It may give way to a
   /// newcomer of its address while it has sent nothing but connect frames, of which `first` is to be the first.
   [[nodiscard]] PlayerPtr NewClient(ByteView first = {});
@@ -238,6 +242,12 @@ class ServerCore : public ServerSettings,
   /// then been removed.
   bool RemoveIfUnacknowledged(NetPlayer& client);
 
+  /// Asks for a probe of a datagram client's address, unless it is proven: see `AddressProof`.
+  void WantProbe(NetPlayer& client);
+  /// Sends the probe that the client's address waits for, first in its share of a send pass, if what came from the
+  /// address covers it; otherwise the next datagram from there will.
+  void SendProbe(NetPlayer& client);
+
   // Sending: ServerSendLoop.cpp.
 
   /// The body of the send thread.
@@ -285,6 +295,7 @@ class ServerCore : public ServerSettings,
   void ScheduleSend(NetPlayer& client) final { schedule_.Add(client); }
   void WatchVariables(NetPlayer& client) final;
   [[nodiscard]] std::int64_t ChunkDatagramBytes() const final;
+  [[nodiscard]] std::int64_t ProbeDatagramBytes() const final;
 
   void Prepare();
   void StartThreads();

@@ -156,6 +156,8 @@ void ServerCore::ReadReceived(NetPlayer& client, const RevdDataBuffer& item) {
   if (unpacked > FreeUnpackedBytes()) {
     client.unpackAllowance_.Spend(unpacked - FreeUnpackedBytes(), clock->Now(), UnpackRate());
   }
+  // After the answer, which a client's handshake takes for the first datagram that comes.
+  if (!item.tcp_udp && IsConnectFrame(item.Received())) WantProbe(client);
   if (budget.isSpent) CountCostlyRead(client);
   failure.Rethrow();
 }
@@ -218,9 +220,10 @@ void ServerCore::HandleBeforeLogin(NetPlayer& client, const RPCModel& model) {
     case NetCmd::ReliableTransport:
     case NetCmd::ReliableCallback:
       return RpcDataHandle(client, model);
+    case NetCmd::PingCallback:
+      return ReceivePingAnswer(client, model.Payload());
     case NetCmd::RevdHeartbeat:
     case NetCmd::Ping:
-    case NetCmd::PingCallback:
       return;
     default:
       client.NoteRequest(clock->Now());

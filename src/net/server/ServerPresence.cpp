@@ -101,7 +101,12 @@ void ServerCore::CheckHeartHandle() {
 void ServerCore::HeartHandle() {
   for (const PlayerPtr& client : roster_.allClients.Values()) {
     const int silentPasses = ++client->heart;
-    if (RTOMode == Share::RTOMode::Variable) Ping(*client);
+    // Without the heartbeat's pings, the address of a client that has not answered yet is probed instead.
+    if (RTOMode == Share::RTOMode::Variable) {
+      Ping(*client);
+    } else {
+      WantProbe(*client);
+    }
     if (!client->Login && client->IsServer) RaiseCheckServer(*client);
     if (RemoveIfOverdue(*client) || RemoveIfUnacknowledged(*client)) continue;
     if (silentPasses > 1) client->NoteSilence();
@@ -129,14 +134,28 @@ bool ServerCore::RemoveIfUnacknowledged(NetPlayer& client) {
   return true;
 }
 
-void ServerCore::Ping(NetPlayer& client) { Send(client, NetCmd::Ping, Wire::PackPing(clock->Now())); }
+void ServerCore::Ping(NetPlayer& client) {
+  Send(client, NetCmd::Ping, client.proof_.Stamp(clock->Now(), AddressProof::Kind::Ping));
+}
+
+void ServerCore::WantProbe(NetPlayer& client) {
+  if (client.HasAnswered()) return;
+  client.proof_.Want();
+  client.ScheduleSend();
+}
 
 void ServerCore::ReceivePingAnswer(NetPlayer& client, ByteView payload) {
   const auto timeout = std::chrono::milliseconds(HeartInterval) * (HeartLimit + kPassesOfGrace);
-  const auto roundTripMs = Wire::RoundTripMs(payload, clock->Now(), timeout);
-  if (!roundTripMs) return;
-  client.currRto = *roundTripMs + Wire::kRtoMarginMs;
-  RaisePing(client, *roundTripMs / 2);
+  const auto echo = client.proof_.Read(payload, clock->Now(), timeout);
+  if (!echo) return;
+  if (!client.HasAnswered()) {
+    client.proof_.Prove();
+    client.ScheduleSend();  // What waited for the proof goes now.
+  }
+  // A probe only proves, and so does any echo before the login.
+  if (echo->kind == AddressProof::Kind::Probe || !client.Login) return;
+  client.currRto = echo->roundTripMs + Wire::kRtoMarginMs;
+  RaisePing(client, echo->roundTripMs / 2);
 }
 
 }  // namespace Net::Server

@@ -1,3 +1,4 @@
+#include "net/protocol/NetCmd.h"
 #include "net/server/Contain.h"
 #include "net/server/ServerCore.h"
 #include "net/wire/Chunk.h"
@@ -6,6 +7,8 @@
 
 namespace Net::Server {
 namespace {
+
+using Share::NetCmd;
 
 constexpr std::size_t kMaxQueuedPackets = std::size_t{1} << 28;
 
@@ -63,6 +66,10 @@ void ServerCore::PlanNextVisit(NetPlayer& client) {
   // Chunks held for an address that has not answered wait for it to send more, which schedules the player.
   if (!client.reliableSender.IsHeld()) schedule_.AddAt(client.reliableSender.NextDue(), client);
   if (client.quitNotice_.IsWaiting()) schedule_.AddAt(client.quitNotice_.Due(), client);
+  // So does a probe that finds no room; one that waits for the time-out after the last one is sent then.
+  if (client.proof_.IsWanted() && clock->Now() < client.proof_.NextProbe()) {
+    schedule_.AddAt(client.proof_.NextProbe(), client);
+  }
 }
 
 void ServerCore::SendDirect(NetPlayer& client) {
@@ -70,6 +77,7 @@ void ServerCore::SendDirect(NetPlayer& client) {
   const Serving serving;
   const std::lock_guard lock(client.sendMutex_);
   if (client.isDispose) return client.ReleaseUnsent();
+  SendProbe(client);
   for (Bytes& packet : client.TakeHeld(clock->Now())) QueueForWorker(client, std::move(packet), /*reliable=*/false);
   SendDataHandle(client, client.udpRPCModels, /*reliable=*/false);
   SendRTDataHandle(client, client.tcpRPCModels);
@@ -109,6 +117,22 @@ void ServerCore::SendRTDataHandle(NetPlayer& client, Wire::ModelQueue& rtRPCMode
        .progress = [&](int done, int total) { InvokeSendRTProgress(client, done, total); },
        .isBacklogged = [&] { return IsSendBacklogged(client); },
        .send = [&](ByteView packet) { SendByteData(client, CopyOf(packet), /*reliable=*/true); }});
+}
+
+void ServerCore::SendProbe(NetPlayer& client) {
+  const TimePoint now = clock->Now();
+  if (client.HasAnswered() || !client.proof_.IsDue(now) || !client.MayProbe(ProbeDatagramBytes(), now)) return;
+  client.proof_.Sent(now +
+                     std::chrono::duration_cast<Duration>(std::chrono::duration<double, std::milli>(client.currRto)));
+  Bytes packet;
+  WriteDataHead(client, packet);
+  Wire::AppendRecord(packet, {.cmd = NetCmd::Ping, .payload = client.proof_.Stamp(now, AddressProof::Kind::Probe)});
+  // Counted as a chunk is, within what `MayProbe` allowed.
+  SendByteData(client, SendData(std::move(packet)), /*reliable=*/true);
+}
+
+std::int64_t ServerCore::ProbeDatagramBytes() const {
+  return frame + static_cast<std::int64_t>(Wire::kRecordHeadBytes + Wire::kPingBytes) + OuterHeadBytes();
 }
 
 std::int64_t ServerCore::ChunkDatagramBytes() const {

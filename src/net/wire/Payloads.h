@@ -13,6 +13,9 @@ namespace Net::Wire {
 /// What the retransmission time-out adds to the measured round trip.
 inline constexpr double kRtoMarginMs = 100;
 
+/// A ping's payload: a signed count of 100-nanosecond ticks.
+inline constexpr std::size_t kPingBytes = 8;
+
 [[nodiscard]] Bytes PackPing(TimePoint now);
 /// Whether `payload` holds a time stamp, so that it may be echoed as it is.
 [[nodiscard]] bool IsPing(ByteView payload);

@@ -19,19 +19,27 @@ bool IsIdentity(std::span<const std::uint8_t> datagram) {
          IntegerAt<std::uint32_t>(datagram, 24) == 0;
 }
 
+bool IsPing(std::span<const std::uint8_t> datagram) {
+  return datagram.size() > 7 && datagram[6] == 'J' && datagram[7] == NetCmd::Ping;
+}
+
 class Newcomer : public ClientRig, public testing::WithParamInterface<std::uint8_t> {};
 INSTANTIATE_TEST_SUITE_P(Relayed, Newcomer, testing::Values(NetCmd::NoticeRT, NetCmd::SceneRT, NetCmd::LocalRT),
                          [](const auto& info) { return "Command" + std::to_string(info.param); });
 
 // B relays to A (or A to itself, for LocalRT) from the moment that the server lists A, while A's identity is lost
-// once: A has answered nothing yet, and gets every relay all the same, once it does.
+// once and the pings that would prove its address are lost until half the relays have gone: A has answered nothing
+// yet, and gets every relay all the same, once it does.
 TEST_P(Newcomer, GetsEveryReliableRelayFromTheMomentThatItIsListedAlsoWhenItsIdentityIsLost) {
   const std::uint8_t cmd = GetParam();
   UdpHost server;
   const std::uint16_t port = StartOnLoopback(server);
   Testing::UdpProxy proxy(port, Testing::kPerfect, /*seed=*/1);
   std::atomic<bool> isIdentityLost = false;
+  std::atomic<int> relaysSent = 0;
+  constexpr int kRelays = 40;
   proxy.SetFilter([&](std::uint16_t, std::span<const std::uint8_t> datagram) {
+    if (IsPing(datagram) && relaysSent < kRelays / 2) return true;
     return IsIdentity(datagram) && !isIdentityLost.exchange(true);
   });
 
@@ -57,9 +65,9 @@ TEST_P(Newcomer, GetsEveryReliableRelayFromTheMomentThatItIsListedAlsoWhenItsIde
 
   ClientBase& sender = cmd == NetCmd::LocalRT ? static_cast<ClientBase&>(a) : b;
   const std::string filler(190, 'x');
-  constexpr int kRelays = 40;
   for (int i = 0; i < kRelays; ++i) {
     sender.SendRT(cmd, "Take", i, filler);
+    ++relaysSent;
     std::this_thread::sleep_for(5ms);
     pump();
   }
@@ -70,6 +78,7 @@ TEST_P(Newcomer, GetsEveryReliableRelayFromTheMomentThatItIsListedAlsoWhenItsIde
   }));
   EXPECT_TRUE(isIdentityLost);
   EXPECT_NE(a.UID, 0);
+  for (const auto& player : server.AllClients.Values()) EXPECT_TRUE(player->HasAnswered());
   std::vector<int> expected(kRelays);
   std::iota(expected.begin(), expected.end(), 0);
   const std::lock_guard lock(mutex);

@@ -6,11 +6,12 @@ namespace {
 /// What a server holds for players whose address never answers.
 class Held : public ServerTest<> {
  protected:
-  /// A datagram peer that logs in as a client does and then acknowledges nothing, not even its identity.
+  /// A datagram peer that logs in as a client does and then answers nothing, not even its identity or a ping.
   std::shared_ptr<NetPlayer> JoinSilently() {
     if (!server.IsRunServer) Start();
     WirePeer& peer = peers.emplace_back(server.Port);
     peer.answersChunks = false;
+    peer.answersPings = false;
     peer.Send(RecordOf(NetCmd::Connect));
     EXPECT_TRUE(peer.Await(NetCmd::Connect).has_value());
     peer.Send(RecordOf(12));

@@ -97,6 +97,7 @@ TEST_F(Lifecycle, ReportsEachSecondsTrafficOnce) {
     throw Error("The counters start again all the same.");
   });
   WirePeer peer(Start());
+  peer.answersPings = false;  // Its echoes would count as well.
   ASSERT_TRUE(peer.Sync());
   const int before = reports;
   ASSERT_TRUE(WaitUntil([&] { return reports >= before + 2; }));
@@ -135,12 +136,19 @@ TEST_F(Admission, AnswersTheFixedFramesWithoutLoggingIn) {
   WirePeer peer(Start());
   peer.Send(RecordOf(NetCmd::Connect));
   EXPECT_EQ(peer.NextPacket(), (Bytes{6, 0, 0, 0, 0, 13, 'J', 21, 0, 0, 0, 0}));
+  // Then a ping that probes the address, whose echo proves it even before a login.
+  const Bytes probe = peer.NextPacket();
+  ASSERT_EQ(probe.size(), 20U);
+  EXPECT_EQ(probe.at(7), NetCmd::Ping);
+  peer.Send(RecordOf(NetCmd::PingCallback, CopyOf(ByteView(probe).subspan(12))));
   peer.Send(RecordOf(NetCmd::Broadcast));
   EXPECT_EQ(AsText(peer.NextPacket()), std::string_view("1\0002\0007\0.\0000\0.\0000\0.\0001\0", 18));
   peer.Send(Pack(RecordOf(NetCmd::Ping, Bytes(8)), RecordOf(NetCmd::RevdHeartbeat)));
   ASSERT_TRUE(peer.Sync());
   EXPECT_THAT(peer.waiting, testing::IsEmpty());
   EXPECT_EQ(server.UnClients().size(), 1U);
+  ASSERT_TRUE(PlayerOf(peer));
+  EXPECT_TRUE(PlayerOf(peer)->HasAnswered());
   EXPECT_EQ(PlayerOf(peer)->ToString(), "[玩家ID:10000][用户ID:10000][场景ID:MainScene][登录:False]");
 }
 
@@ -632,6 +640,7 @@ TEST_F(Presence, AClientThatNeverLogsInGoesAfterFiveMinutes) {
 TEST_F(Presence, APingsEchoSetsTheResendIntervalUnlessItIsAbsurd) {
   server.clock = &clock;
   WirePeer& peer = Join();
+  peer.answersPings = false;
   server.Ping(*PlayerOf(peer), [&](NetPlayer&, double delayMs) { journal.Note(ToText(delayMs)); });
   const Bytes stamp = peer.AwaitPayload(NetCmd::Ping);
   clock.Advance(40ms);
@@ -672,8 +681,42 @@ TEST_F(Presence, AQuitThatIsTheFirstDatagramOfAnEndPointTakesEffectAtOnce) {
   stranger.Send(Pack(RecordOf(NetCmd::QuitGame), RecordOf(NetCmd::SendHeartbeat)));
   ASSERT_TRUE(WaitUntil([&] { return log.Has("[10000]断开连接...!"); }));
   ASSERT_TRUE(stranger.Sync()) << "answered by the client that its next datagram makes";
-  EXPECT_EQ(stranger.CountWaiting(NetCmd::Ping), 0);
   EXPECT_EQ(stranger.CountWaiting(NetCmd::RevdHeartbeat), 0) << "nothing behind a quit is read";
+}
+
+// Its acknowledgements prove nothing, and it misses the probes that its datagrams earn. Without the heartbeat's pings,
+// the heartbeat probes it instead, and the echo of that proves the address without measuring a round trip.
+TEST_F(Presence, UnderAFixedTimeOutTheHeartbeatProbesAnAddressThatHasNotAnswered) {
+  server.clock = &clock;
+  server.RTOMode = Share::RTOMode::Fixed;
+  server.OnPingCallback.Add([&](NetPlayer&, double delayMs) { journal.Note(ToText(delayMs)); });
+  Start();
+  WirePeer& peer = peers.emplace_back(server.Port);
+  peer.answersChunks = false;
+  peer.answersPings = false;
+  peer.Send(RecordOf(NetCmd::Connect));
+  ASSERT_TRUE(peer.Await(NetCmd::Connect));
+  peer.Send(RecordOf(12));
+  ASSERT_TRUE(peer.Sync());
+  const auto player = PlayerOf(peer);
+  ASSERT_TRUE(player);
+  peer.Send(RecordOf(NetCmd::ReliableCallback, Pack(std::uint32_t{0}, std::uint16_t{0})));
+  ASSERT_TRUE(peer.Sync());
+  EXPECT_FALSE(player->HasAnswered());
+  // The probe that those datagrams earned goes a time-out after the last one, and is missed as well.
+  clock.Advance(1s);
+  peer.waiting.clear();
+  ASSERT_TRUE(peer.Await(NetCmd::Ping));
+
+  clock.Advance(1s);
+  server.HeartPass();
+  const Bytes probe = peer.NextPacket();
+  ASSERT_EQ(probe.size(), 20U);
+  ASSERT_EQ(probe.at(7), NetCmd::Ping);
+  peer.Send(RecordOf(NetCmd::PingCallback, CopyOf(ByteView(probe).subspan(12))));
+  EXPECT_TRUE(WaitUntil([&] { return player->HasAnswered(); }));
+  ASSERT_TRUE(peer.Sync());
+  EXPECT_THAT(journal.Take(), IsEmpty());
 }
 
 TEST_F(Presence, RacingRemovalsCountOnceAndLeaveEveryScene) {

@@ -130,8 +130,12 @@ TEST_F(Dispatch, ManyConnectRecordsInOneDatagramEarnOneAnswer) {
   WirePeer peer(Start());
   peer.Send(Pack(RecordOf(NetCmd::Connect), RecordOf(NetCmd::Connect), RecordOf(NetCmd::Broadcast),
                  RecordOf(NetCmd::SendHeartbeat)));
-  EXPECT_EQ(peer.NextPacket().at(7), NetCmd::Connect);
-  EXPECT_EQ(peer.NextPacket().at(7), NetCmd::RevdHeartbeat);
+  // With the probe of the new address.
+  std::vector<std::uint8_t> answers;
+  for (int i = 0; i < 3; ++i) answers.push_back(peer.NextPacket().at(7));
+  EXPECT_THAT(answers, testing::UnorderedElementsAre(NetCmd::Connect, NetCmd::Ping, NetCmd::RevdHeartbeat));
+  EXPECT_TRUE(peer.Sync());
+  EXPECT_EQ(peer.CountWaiting(NetCmd::Connect), 0);
 }
 
 TEST_F(Dispatch, ReadsAGzippedBodyAndStopsAtACallThatItCannotDecode) {

@@ -178,6 +178,7 @@ TYPED_TEST(Streams, ASilentPlayerIsProbedButStaysAndNoLimitApplies) {
   this->server.clock = &this->clock;
   this->server.OnlineLimit = 0;
   WirePeer& peer = this->Connect();
+  peer.answersPings = false;
   peer.Send(Pack(RecordOf(NetCmd::Connect), RecordOf(NetCmd::Broadcast)));
   ASSERT_TRUE(peer.Sync());
   for (int pass = 1; pass <= 20; ++pass) this->server.HeartPass();

@@ -1,6 +1,7 @@
 #include <map>
 
 #include "TestServer.h"
+#include "platform/codec/Gzip.h"
 
 namespace Net::Server {
 namespace {
@@ -133,9 +134,76 @@ TEST_F(Window, APeerThatIsSilentIsResentLessAndLessOftenAndAtOnceWhenItComesBack
   EXPECT_THAT(server.Chunks().at(sent), testing::EndsWith("@3255")) << "at once, not at a later time-out";
 }
 
-// It logs in from an address that never reads, guesses the acknowledgement of its identity, which is the first chunk
-// of the first frame, and then only keeps itself from being removed as silent, while a long frame is in flight to it.
-TEST_F(Window, AForgerThatGuessesAnAcknowledgementGetsLittleMoreThanItSendsAndIsThenRemoved) {
+/// A login from an address that never reads, after the acknowledgement of its identity, which is the first chunk of the
+/// first frame and anyone can guess: what it sends at the start and then every two seconds, which keeps it from being
+/// removed as silent.
+struct Forgery {
+  const char* name;
+  int framedBytes = 0;  ///< Queued for it reliably at the start.
+  std::function<std::vector<Bytes>(int beat, TimePoint now)> beat;
+
+  friend void PrintTo(const Forgery& forgery, std::ostream* out) { *out << forgery.name; }
+};
+
+/// Gzipped, so that a few hundred bytes ask for `records` relays of `bytes` zeros each.
+Bytes GzippedRelays(std::uint8_t cmd, int records, int bytes) {
+  Bytes body;
+  const Bytes record = RecordOf(cmd, Bytes(bytes));
+  for (int i = 0; i < records; ++i) body.insert(body.end(), record.begin(), record.end());
+  return Codec::Gzip(body);
+}
+
+int RecordsIn(ByteView body) {
+  const Bytes plain =
+      body.size() >= 2 && body[0] == 0x1F && body[1] == 0x8B ? Codec::Gunzip(body, 1 << 20) : CopyOf(body);
+  int records = 0;
+  for (std::size_t at = 0; at + 6 <= plain.size(); at += 6 + IntegerAt<std::uint32_t>(plain, at + 2)) ++records;
+  return records;
+}
+
+/// The acknowledgements of every chunk of a frame of `bytes`, which the forger works out rather than reads.
+Bytes AcknowledgementsOf(std::uint32_t frame, int bytes) {
+  Bytes body;
+  for (int chunk = 0; chunk * 1300 < bytes; ++chunk) {
+    const Bytes record = RecordOf(NetCmd::ReliableCallback, Pack(frame, static_cast<std::uint16_t>(chunk)));
+    body.insert(body.end(), record.begin(), record.end());
+  }
+  return body;
+}
+
+const Forgery kForgeries[] = {
+    {.name = "PlainRelaysOfLocalRecords",
+     .beat = [](int, TimePoint) { return std::vector<Bytes>{GzippedRelays(NetCmd::Local, 7, 50'000)}; }},
+    {.name = "HeartbeatAnswersWhileAFrameIsInFlight",
+     .framedBytes = 1 << 20,
+     .beat = [](int, TimePoint) { return std::vector<Bytes>{RecordOf(NetCmd::RevdHeartbeat)}; }},
+    {.name = "AcknowledgementsOfWholeRelayFrames",
+     .beat =
+         [](int beat, TimePoint) {
+           // Frame 0 is the identity, and each beat's relay the next.
+           std::vector<Bytes> bodies{GzippedRelays(NetCmd::LocalRT, 1, 60'000)};
+           if (beat > 0) bodies.push_back(AcknowledgementsOf(beat, 6 + 60'000));
+           return bodies;
+         }},
+    {.name = "EchoesOfPingsThatItGuessesFromTheClock",
+     .framedBytes = 1 << 20,
+     .beat =
+         [](int, TimePoint now) {
+           const auto ticks =
+               std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(
+                   now.time_since_epoch());
+           return std::vector<Bytes>{RecordOf(NetCmd::PingCallback, Pack(ticks.count()))};
+         }},
+};
+
+class Forged : public Window, public testing::WithParamInterface<Forgery> {};
+INSTANTIATE_TEST_SUITE_P(By, Forged, testing::ValuesIn(kForgeries), testing::PrintToStringParamName());
+
+// Thirty seconds on the server's clock in steps of 50 ms, with a heartbeat pass and the forger's beat every two
+// seconds, which the server takes before its next pass. What the server sends stays within three times what came from
+// the address, and a chunk's datagram and a probe for the reply to its login.
+TEST_P(Forged, AnAddressThatGuessesAcknowledgementsIsSentAtMostThreeTimesWhatCameFromIt) {
+  const Forgery& forgery = GetParam();
   server.isMuted = true;
   Start();
   WirePeer& forger = peers.emplace_back(server.Port);
@@ -150,24 +218,30 @@ TEST_F(Window, AForgerThatGuessesAnAcknowledgementGetsLittleMoreThanItSendsAndIs
   ASSERT_TRUE(WaitUntil([&] { return !server.Chunks().empty(); }));
   const auto player = PlayerOf(forger);
   from(RecordOf(NetCmd::ReliableCallback, Pack(std::uint32_t{0}, std::uint16_t{0})));
-  ASSERT_TRUE(WaitUntil([&] { return player->HasAnswered(); }));
-  server.SendRT(*player, kReply, Bytes(1 << 20));
-
-  // Thirty seconds in steps of 50 ms, with a heartbeat pass and a heartbeat from the forger every two seconds, which
-  // the server takes before its next pass: the forger is never silent.
+  if (forgery.framedBytes > 0) server.SendRT(*player, kReply, Bytes(forgery.framedBytes));
+  ASSERT_TRUE(WaitUntil([&] { return server.resolveAmount == 1; }));
+  const auto beat = [&](int number) {
+    const int heard = server.resolveAmount;
+    int records = 0;
+    for (const Bytes& body : forgery.beat(number, clock.Now())) {
+      records += RecordsIn(body);
+      from(body);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return server.resolveAmount == heard + records || player->IsRemoved(); }));
+  };
+  beat(0);
   for (int step = 1; step <= 600; ++step) {
     clock.Advance(50ms);
     if (step % 40 == 0) {
       server.HeartPass();
-      from(RecordOf(NetCmd::SendHeartbeat));
-      ASSERT_TRUE(WaitUntil([&] { return player->heart == 0 || player->IsRemoved(); }));
+      beat(step / 40);
     }
     Serve();
   }
   ASSERT_TRUE(WaitUntil([&] { return player->sendDataBeProcessed.lock()->Count() == 0; }));
-  EXPECT_LE(server.SentTo(forger), 100 * received);
-  EXPECT_TRUE(player->IsRemoved());
-  EXPECT_TRUE(log.Has(fmt::format("[{}]可靠数据长时间未被确认, 强制下线!", player->UserID)));
+  EXPECT_FALSE(player->HasAnswered());
+  constexpr std::int64_t kChunkAndProbeBytes = (1300 + 6 + 6 + 16) + (6 + 6 + 8);
+  EXPECT_LE(server.SentTo(forger), 3 * received + kChunkAndProbeBytes) << "from " << received << " bytes";
 }
 
 }  // namespace
