@@ -14,8 +14,8 @@ namespace {
 using namespace std::chrono_literals;
 using Net::Share::NetCmd;
 
-/// The relay's payload: as much as the server lets a player's body unpack to at once, so that the relay is taken.
-constexpr std::size_t kRelayBytes = 300 << 10;
+/// The relay's payload: about the most that a client puts in one datagram, so that the relay is taken.
+constexpr std::size_t kRelayBytes = 65'000;
 
 /// A few hundred bytes: one raw `LocalRT` record, gzipped.
 Bytes BigRelayToSelf() {
@@ -24,12 +24,11 @@ Bytes BigRelayToSelf() {
   return PacketOf(body);
 }
 
-/// A few hundred bytes: seven raw `Local` records of 50,000 zeros, gzipped, which come back as plain packets of their
-/// own. Ten of them a second stay within what the server lets a player unpack.
+/// A hundred bytes or so: a raw `Local` record of 65,000 zeros, about the most that a client puts in one datagram,
+/// gzipped, which comes back as a plain packet. Ten of them a second stay within what the server lets a player unpack.
 Bytes PlainRelaysToSelf() {
-  const Bytes payload(50'000);
   Bytes body;
-  for (int i = 0; i < 7; ++i) Net::Wire::AppendRecord(body, {.cmd = NetCmd::Local, .payload = payload});
+  Net::Wire::AppendRecord(body, {.cmd = NetCmd::Local, .payload = Bytes(65'000)});
   return PacketOf(body);
 }
 

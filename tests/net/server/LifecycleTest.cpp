@@ -659,6 +659,8 @@ TEST_F(Presence, AQuitByDatagramTakesEffectOnceThePlayerHasFallenQuiet) {
   WirePeer& leaving = Join();
   const auto stays = PlayerOf(playing);
   const auto goes = PlayerOf(leaving);
+  playing.answersPings = false;
+  leaving.answersPings = false;
 
   playing.Send(RecordOf(NetCmd::QuitGame));
   // The ping makes a client that is there but idle say so, as this one does.

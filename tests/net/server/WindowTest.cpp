@@ -173,7 +173,7 @@ Bytes AcknowledgementsOf(std::uint32_t frame, int bytes) {
 
 const Forgery kForgeries[] = {
     {.name = "PlainRelaysOfLocalRecords",
-     .beat = [](int, TimePoint) { return std::vector<Bytes>{GzippedRelays(NetCmd::Local, 7, 50'000)}; }},
+     .beat = [](int, TimePoint) { return std::vector<Bytes>{GzippedRelays(NetCmd::Local, 1, 65'000)}; }},
     {.name = "HeartbeatAnswersWhileAFrameIsInFlight",
      .framedBytes = 1 << 20,
      .beat = [](int, TimePoint) { return std::vector<Bytes>{RecordOf(NetCmd::RevdHeartbeat)}; }},
