@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "containers/GlobalConfig.h"
+#include "flood/TextLike.h"
 #include "net/client/ClientRig.h"
 #include "net/client/LoadTestClients.h"
 #include "net/client/NetworkClient.h"
@@ -18,7 +19,6 @@
 #include "platform/codec/Gzip.h"
 #include "serialization/converters/NetConvert.h"
 #include "support/Journal.h"
-#include "support/TextLike.h"
 
 namespace Net::Client {
 namespace {
@@ -47,6 +47,19 @@ class WithServer : public ClientRig {
     if (!Connect(client, port)) return false;
     client.SendRT(Bytes());
     return Until(client, [&] { return client.UID != 0; });
+  }
+
+  /// Starts `server` and logs `client` in, both compressing what they send; `atServer` then notes each record that the
+  /// server leaves to its game as "command payload-bytes".
+  template <class Host>
+  [[nodiscard]] bool LogInCompressing(Host& server, ClientBase& client, Testing::Journal& atServer) {
+    server.ByteCompression = true;
+    client.ByteCompression = true;
+    if (!LogIn(client, StartOnLoopback(server))) return false;
+    server.OnRevdBufferHandle.Add([&atServer](NetPlayer&, const RPCModel& model) {
+      atServer.Note(fmt::format("{} {}", model.cmd, model.Payload().size()));
+    });
+    return true;
   }
 
   /// The client is still in, and nothing that it sent was dropped for what it costs to read.
@@ -208,17 +221,11 @@ TEST_F(WithServer, CompressibleTrafficWithinTheClientsOwnLimitsArrives) {
 // Each a datagram of its own, of about 9.9 KB gzipped: nine bursts of eight and three of twelve, and a hundred as fast
 // as the server takes them, ten at a time.
 TEST_F(WithServer, APlayerWithinTheClientsOwnLimitsStaysInAtAnyRateOfCompressibleRecords) {
-  UdpHost server;
-  server.ByteCompression = true;
-  const std::uint16_t port = StartOnLoopback(server);
-  Brisk<UdpClient> client;
-  client.ByteCompression = true;
-  ASSERT_TRUE(LogIn(client, port));
   Testing::Journal atServer;
-  server.OnRevdBufferHandle.Add([&](NetPlayer&, const RPCModel& model) {
-    atServer.Note(fmt::format("{} {}", model.cmd, model.Payload().size()));
-  });
-  const Bytes text = Testing::TextLike(60'000);
+  UdpHost server;
+  Brisk<UdpClient> client;
+  ASSERT_TRUE(LogInCompressing(server, client, atServer));
+  const Bytes text = Flood::TextLike(60'000);
   ASSERT_LT(Codec::Gzip(text).size(), 12'000U);
 
   for (const auto& [perBurst, bursts] : {std::pair{8, 9}, std::pair{12, 3}, std::pair{10, 10}}) {
@@ -235,16 +242,10 @@ TEST_F(WithServer, APlayerWithinTheClientsOwnLimitsStaysInAtAnyRateOfCompressibl
 
 TEST_F(WithServer, AStreamClientsCompressibleBodiesArriveWholeAtTheirPace) {
   // Over a stream a pass sends its reliable records in one packet, gzipped whole: far more than a datagram holds.
-  Server::TcpServer<NetPlayer, Scene> server;
-  server.ByteCompression = true;
-  const std::uint16_t port = StartOnLoopback(server);
-  Brisk<TcpClient> client;
-  client.ByteCompression = true;
-  ASSERT_TRUE(LogIn(client, port));
   Testing::Journal atServer;
-  server.OnRevdBufferHandle.Add([&](NetPlayer&, const RPCModel& model) {
-    atServer.Note(fmt::format("{} {}", model.cmd, model.Payload().size()));
-  });
+  Server::TcpServer<NetPlayer, Scene> server;
+  Brisk<TcpClient> client;
+  ASSERT_TRUE(LogInCompressing(server, client, atServer));
 
   std::vector<std::string> sent;
   for (int i = 0; i < 4; ++i) {

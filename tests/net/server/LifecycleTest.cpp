@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "TestServer.h"
+#include "flood/TextLike.h"
 #include "net/protocol/Models.h"
 #include "net/server/NetPort.h"
 #include "net/server/UdpServer.h"
@@ -11,7 +12,6 @@
 #include "platform/codec/Protobuf.h"
 #include "serialization/converters/NetConvert.h"
 #include "support/Descriptors.h"
-#include "support/TextLike.h"
 
 namespace Net::Server {
 namespace {
@@ -286,7 +286,7 @@ TEST_F(Admission, APlayersDatagramMayCostInProportionToWhatItBrings) {
   EXPECT_TRUE(log.Has("[10000]超出读取限制的数据过多(9次), 强制下线!"));
 }
 
-using Testing::TextLike;
+using Flood::TextLike;
 
 TEST_F(Admission, APlayerAloneMayUnpackBeyondItsAllowance) {
   server.clock = &clock;
