@@ -627,6 +627,8 @@ TEST_F(Presence, AClientThatNeverLogsInGoesAfterFiveMinutes) {
   server.clock = &clock;
   Join();
   WirePeer lurker(server.Port);
+  // An echo of the probe that came after the answer would come back as a new client once the lurker is removed.
+  lurker.answersPings = false;
   ASSERT_TRUE(lurker.Sync());
   clock.Advance(5min);
   server.HeartPass();
