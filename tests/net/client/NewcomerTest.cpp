@@ -78,11 +78,12 @@ TEST_P(Newcomer, GetsEveryReliableRelayFromTheMomentThatItIsListedAlsoWhenItsIde
   }));
   EXPECT_TRUE(isIdentityLost);
   EXPECT_NE(a.UID, 0);
+  EXPECT_EQ(server.OnlinePlayers(), 2);
   for (const auto& player : server.AllClients.Values()) EXPECT_TRUE(player->HasAnswered());
   std::vector<int> expected(kRelays);
   std::iota(expected.begin(), expected.end(), 0);
   const std::lock_guard lock(mutex);
-  EXPECT_EQ(taken, expected);
+  EXPECT_EQ(taken, expected) << "The log: " << testing::PrintToString(log.Lines());
 }
 
 }  // namespace
