@@ -16,6 +16,10 @@ using namespace Net::Wire;
 
 constexpr double kRtoMs = 100;
 
+/// A quit by datagram takes effect once its sender has been quiet for a second at most; the next flood waits for
+/// that, so that those who have quit do not hold the places of those who come.
+constexpr auto kQuitSettleTime = 1500ms;
+
 /// A packet of plain records is closed at this many bytes, as a client closes its own.
 constexpr std::size_t kPlainPacketBytes = 50'000;
 
@@ -165,6 +169,8 @@ int Crowd::Answering(Duration patience) {
 
 void Crowd::QuitAll() {
   for (Peer& peer : peers_) peer.Quit();
+  // Without reading: an answer to the server's ping at the quit would say that the peer is still there.
+  Os::Sleep(kQuitSettleTime);
 }
 
 }  // namespace Flood

@@ -76,7 +76,8 @@ class Crowd {
   /// The same of every peer at once: how many are still logged in.
   int Answering(Duration patience);
 
-  /// Every peer says that it quits, so that none of them holds a place for the next case.
+  /// Every peer says that it quits, so that none of them holds a place for the next case, and the quits are given the
+  /// time to take effect.
   void QuitAll();
 
  private:

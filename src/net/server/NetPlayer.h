@@ -10,6 +10,7 @@
 #include "net/server/AddressProof.h"
 #include "net/server/CostlyReads.h"
 #include "net/server/QueueRecords.h"
+#include "net/server/QuitNotice.h"
 #include "net/server/Roster.h"
 #include "net/server/StreamOutbox.h"
 #include "net/server/UnpackAllowance.h"
@@ -268,6 +269,7 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   CostlyReads costlyReads_;                             // By the thread that reads the player.
   std::atomic<int> streamReadsQueued_ = 0;              // Not read by the worker yet; the stream waits for them.
   UnpackAllowance unpackAllowance_;
+  QuitNotice quitNotice_;
   AddressProof proof_;
   std::shared_ptr<const Bytes> addressBuffer_;
 

@@ -214,6 +214,7 @@ void ServerCore::QueueReceived(PlayerPtr client, ByteView bytes, bool tcp_udp) {
   // Its unpacking is done beside the worker, which only hands it over.
   const std::size_t weight = segment.ToBytes().size() + kReadWeightBytes;
   if (tcp_udp) ++client->streamReadsQueued_;
+  client->quitNotice_.NoteQueued();
   queue->Enqueue({std::move(client), std::move(segment), 0, count, tcp_udp}, weight);
 }
 

@@ -306,6 +306,10 @@ class ServerCore : public ServerSettings,
   void SyncVariables(NetPlayer& client);
 
   void HandleBeforeLogin(NetPlayer& client, const Share::RPCModel& model);
+  /// Removes the client at once, unless the quit may be another's in its name: then once it has been quiet for
+  /// `QuitQuietTime`.
+  void Quit(NetPlayer& client);
+  [[nodiscard]] Duration QuitQuietTime() const;
   void Relay(NetPlayer& client, const Share::RPCModel& model);
   /// False, with an error in the log, when `receiver` is too far behind for `bytes` more, by its own cap or its pool's.
   [[nodiscard]] bool ReserveRelay(NetPlayer& receiver, std::size_t bytes) const;

@@ -147,7 +147,9 @@ void ServerCore::ReadReceived(NetPlayer& client, const RevdDataBuffer& item) {
   const std::size_t limit = budget.left.unpackedBytes;
   Wire::BodyBudget* outer = std::exchange(reading, &budget);
   Wire::FirstFailure failure;
+  client.quitNotice_.BeginRead(/*isDatagram=*/!item.tcp_udp);
   failure.Run([&] { DataHandle(client, item.Received(), item.tcp_udp); });
+  client.quitNotice_.EndRead();
   reading = outer;
   // However it ended: a body that fails its check at the end has cost as much as one that passes.
   const std::size_t unpacked = limit - std::min(limit, budget.left.unpackedBytes);
@@ -178,7 +180,7 @@ void ServerCore::DataHandle(NetPlayer& client, ByteView body) {
   const auto deserialize = [this](ByteView call) { return OnDeserializeRpc(call); };
   bool hadFixedFrame = false;
   const auto screen = [&](const Wire::Record& record) {
-    if (client.IsRemoved()) return Wire::Screen::Stop;
+    if (client.IsRemoved() || client.quitNotice_.IsInHand()) return Wire::Screen::Stop;
     return IsFixedFrame(record.cmd) && std::exchange(hadFixedFrame, true) ? Wire::Screen::Skip : Wire::Screen::Take;
   };
   const auto decodes = [](std::uint8_t cmd) { return !IsRelayed(cmd); };
@@ -214,7 +216,7 @@ void ServerCore::HandleBeforeLogin(NetPlayer& client, const RPCModel& model) {
     case NetCmd::SendHeartbeat:
       return Send(client, NetCmd::RevdHeartbeat, Bytes());
     case NetCmd::QuitGame:
-      return RemoveClient(client);
+      return Quit(client);
     case NetCmd::ReliableTransport:
     case NetCmd::ReliableCallback:
       return RpcDataHandle(client, model);
@@ -245,7 +247,7 @@ void ServerCore::RpcDataHandle(NetPlayer& client, const RPCModel& model) {
     case NetCmd::RevdHeartbeat:
       return;
     case NetCmd::QuitGame:
-      return RemoveClient(client);
+      return Quit(client);
     case NetCmd::ReliableTransport:
       return ReceiveChunk(client, model.Payload());
     case NetCmd::ReliableCallback:

@@ -1,5 +1,8 @@
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "net/protocol/NetCmd.h"
 #include "net/server/Contain.h"
 #include "net/server/ServerCore.h"
@@ -13,6 +16,10 @@ using Share::NetCmd;
 
 /// Silent passes beyond `HeartLimit` at which a client is removed; it is probed in those before.
 constexpr int kPassesOfGrace = 5;
+
+/// How long a quit that may have been forged waits for the player to send something more, at most: several round trips
+/// of a slow mobile link, for the answer to the ping that it is sent.
+constexpr auto kMostQuitQuietTime = std::chrono::seconds(1);
 
 }  // namespace
 
@@ -66,6 +73,18 @@ void ServerCore::RemoveClient(NetPlayer& client) {
   // The send thread gives back what the player was to be sent, which a game or a room may keep for a long time.
   schedule_.Add(client);
   failure.Rethrow();
+}
+
+void ServerCore::Quit(NetPlayer& client) {
+  if (!client.quitNotice_.MustWait()) return RemoveClient(client);
+  client.quitNotice_.Note(clock->Now() + QuitQuietTime());
+  // A client that is still there answers it, however idle it is; the send thread settles the quit.
+  Ping(client);
+}
+
+Duration ServerCore::QuitQuietTime() const {
+  // Within a heartbeat, so that a seat is given up as soon as a silent player's would have been noticed.
+  return std::min<Duration>(kMostQuitQuietTime, std::chrono::milliseconds(HeartInterval) / 2);
 }
 
 void ServerCore::SetHeartTime(std::uint8_t timeoutLimit, int interval) {

@@ -45,7 +45,8 @@ void ServerCore::SendDataHandle() {
     pass.Run(players.size(), serve);
     for (const PlayerPtr& player : players) {
       // Outside every lock of the pass, since the removal runs the game's hooks.
-      if (player->mustLeave_) Contain(Level::Warning, "发送异常:", [&] { RemoveClient(*player); });
+      const bool hasQuit = player->quitNotice_.IsDue(clock->Now());
+      if (player->mustLeave_ || hasQuit) Contain(Level::Warning, "发送异常:", [&] { RemoveClient(*player); });
       PlanNextVisit(*player);
     }
     ++sendLoopNum;
@@ -64,6 +65,7 @@ void ServerCore::PlanNextVisit(NetPlayer& client) {
   }
   // Chunks held for an address that has not answered wait for it to send more, which schedules the player.
   if (!client.reliableSender.IsHeld()) schedule_.AddAt(client.reliableSender.NextDue(), client);
+  if (client.quitNotice_.IsWaiting()) schedule_.AddAt(client.quitNotice_.Due(), client);
   // So does a probe that finds no room; one that waits for the time-out after the last one is sent then.
   if (client.proof_.IsWanted() && clock->Now() < client.proof_.NextProbe()) {
     schedule_.AddAt(client.proof_.NextProbe(), client);

@@ -9,6 +9,8 @@
 #include "arena/server/GameServer.h"
 #include "examples/arena/ProgramsFixture.h"
 #include "support/Descriptors.h"
+#include "support/Forger.h"
+#include "support/Journal.h"
 #include "support/ServerSandbox.h"
 #include "support/UdpProxy.h"
 #include "support/WirePeer.h"
@@ -203,6 +205,55 @@ TEST_P(ArenaFlood, LeavesTheMatchInStepAndNothingBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, ArenaFlood, testing::Values("udp", "tcp"), [](const auto& info) { return info.param; });
+
+/// The system's ephemeral ports, of which a client takes one unless it binds its own.
+std::pair<int, int> EphemeralPorts() {
+  std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
+  int first = 0;
+  int last = 0;
+  range >> first >> last;
+  return {first, last};
+}
+
+// Nothing in a datagram tells who sent it, so a quit may be anyone's.
+TEST_F(ArenaMatch, QuitsForgedInTheNameOfEveryPortLeaveTheMatchWholeAndARealQuitStillFreesItsSeat) {
+  std::optional<Testing::Forger> forger;
+  try {
+    forger.emplace();
+  } catch (const Os::SocketError& error) {
+    GTEST_SKIP() << error.what();
+  }
+  StartServer({});  // For the resources alone.
+  const Testing::ServerSandbox sandbox;
+  const auto reports = std::make_shared<Testing::Journal>();
+  const auto game = MakeServer(Transport::Udp, {.frames = 240}, [reports](const std::string& line) {
+    if (line.find(" ends: ") != std::string::npos) reports->Note(line);
+  });
+  const Words options = {"--port", std::to_string(sandbox.StartOnLoopback(*game))};
+  Process ada = StartClient("Ada", options);
+  Process bo = StartClient("Bo", options);
+  ada.Await("kick-off");
+  bo.Await("kick-off");
+
+  // It paces the forger, so that the server's socket has room for every quit, and has none sent in its own name.
+  Testing::WirePeer witness(game->Port);
+  ASSERT_TRUE(witness.Sync());
+  const auto [first, last] = EphemeralPorts();
+  ASSERT_LT(first, last);
+  const Bytes quit = Testing::PacketOf(Testing::RecordOf(Net::Share::NetCmd::QuitGame));
+  for (int port = first; port <= last; ++port) {
+    if (port != witness.socket.LocalEndPoint().port) forger->Send(static_cast<std::uint16_t>(port), game->Port, quit);
+    if (port % 1000 == 0) {
+      ASSERT_TRUE(witness.Sync());
+    }
+  }
+  ASSERT_THAT(reports->Take(1, Process::kPatience),
+              testing::ElementsAre("room 1 ends: the settlements agree (2 of 2 players)"));
+  ExpectAgreement(ada, bo);
+  // Each has quit before it ended.
+  EXPECT_TRUE(
+      Testing::WaitUntil([&] { return game->OnlinePlayers() == 0; }, std::chrono::milliseconds(game->HeartInterval)));
+}
 
 using ArenaPrograms = ProgramsFixture;
 

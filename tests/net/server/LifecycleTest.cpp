@@ -654,6 +654,40 @@ TEST_F(Presence, APingsEchoSetsTheResendIntervalUnlessItIsAbsurd) {
   EXPECT_DOUBLE_EQ(PlayerOf(peer)->currRto, 140);
 }
 
+// Anyone may send a datagram in a player's name, and a quit is one. A client that quits sends nothing after it.
+TEST_F(Presence, AQuitByDatagramTakesEffectOnceThePlayerHasFallenQuiet) {
+  server.HeartInterval = 4'000;  // Its passes never come, and a quit is to take effect within one.
+  WirePeer& playing = Join();
+  WirePeer& leaving = Join();
+  const auto stays = PlayerOf(playing);
+  const auto goes = PlayerOf(leaving);
+  playing.answersPings = false;
+  leaving.answersPings = false;
+
+  playing.Send(RecordOf(NetCmd::QuitGame));
+  // The ping makes a client that is there but idle say so, as this one does.
+  playing.Send(RecordOf(NetCmd::PingCallback, playing.AwaitPayload(NetCmd::Ping)));
+  const auto quitAt = std::chrono::steady_clock::now();
+  leaving.Send(RecordOf(NetCmd::QuitGame));
+  EXPECT_TRUE(leaving.Await(NetCmd::Ping));
+  EXPECT_TRUE(WaitUntil([&] { return goes->isDispose.load(); }, std::chrono::milliseconds(server.HeartInterval)));
+  EXPECT_GE(std::chrono::steady_clock::now() - quitAt, 1s) << "the time that a ping's answer is waited for";
+  EXPECT_EQ(server.OnlinePlayers(), 1);
+  // The other's quit was due first, and has been judged by the time that the send thread answers.
+  EXPECT_TRUE(playing.Sync());
+  EXPECT_FALSE(stays->isDispose);
+  EXPECT_EQ(server.OnlinePlayers(), 1);
+}
+
+TEST_F(Presence, AQuitThatIsTheFirstDatagramOfAnEndPointTakesEffectAtOnce) {
+  Start();
+  WirePeer stranger(server.Port);
+  stranger.Send(Pack(RecordOf(NetCmd::QuitGame), RecordOf(NetCmd::SendHeartbeat)));
+  ASSERT_TRUE(WaitUntil([&] { return log.Has("[10000]断开连接...!"); }));
+  ASSERT_TRUE(stranger.Sync()) << "answered by the client that its next datagram makes";
+  EXPECT_EQ(stranger.CountWaiting(NetCmd::RevdHeartbeat), 0) << "nothing behind a quit is read";
+}
+
 // Its acknowledgements prove nothing, and it misses the probes that its datagrams earn. Without the heartbeat's pings,
 // the heartbeat probes it instead, and the echo of that proves the address without measuring a round trip.
 TEST_F(Presence, UnderAFixedTimeOutTheHeartbeatProbesAnAddressThatHasNotAnswered) {

@@ -160,6 +160,20 @@ TYPED_TEST(Streams, APlayerThatIsForcedOffStillGetsItsNotice) {
   }
 }
 
+// Nobody but the peer can send on its connection.
+TYPED_TEST(Streams, AQuitTakesEffectAtOnceWhateverFollowsIt) {
+  WirePeer& peer = this->Connect();
+  const auto player = this->PlayerOf(peer);
+  this->SendAsOneRead(peer, this->Packet(RecordOf(NetCmd::QuitGame)));
+  try {
+    peer.SendBytes(this->Packet(RecordOf(NetCmd::SendHeartbeat)));
+  } catch (const Os::SocketError&) {
+    // The server has closed the connection already.
+  }
+  EXPECT_TRUE(WaitUntil([&] { return player->isDispose.load(); }));
+  EXPECT_FALSE(peer.Await(NetCmd::Ping));
+}
+
 TYPED_TEST(Streams, ASilentPlayerIsProbedButStaysAndNoLimitApplies) {
   this->server.clock = &this->clock;
   this->server.OnlineLimit = 0;
