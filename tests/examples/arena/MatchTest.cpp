@@ -206,17 +206,8 @@ TEST_P(ArenaFlood, LeavesTheMatchInStepAndNothingBehind) {
 
 INSTANTIATE_TEST_SUITE_P(Each, ArenaFlood, testing::Values("udp", "tcp"), [](const auto& info) { return info.param; });
 
-/// The system's ephemeral ports, of which a client takes one unless it binds its own.
-std::pair<int, int> EphemeralPorts() {
-  std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
-  int first = 0;
-  int last = 0;
-  range >> first >> last;
-  return {first, last};
-}
-
 // Nothing in a datagram tells who sent it, so a quit may be anyone's.
-TEST_F(ArenaMatch, QuitsForgedInTheNameOfEveryPortLeaveTheMatchWholeAndARealQuitStillFreesItsSeat) {
+TEST_F(ArenaMatch, QuitsForgedInThePlayersNamesLeaveTheMatchWholeAndARealQuitStillFreesItsSeat) {
   std::optional<Testing::Forger> forger;
   try {
     forger.emplace();
@@ -235,15 +226,22 @@ TEST_F(ArenaMatch, QuitsForgedInTheNameOfEveryPortLeaveTheMatchWholeAndARealQuit
   ada.Await("kick-off");
   bo.Await("kick-off");
 
-  // It paces the forger, so that the server's socket has room for every quit, and has none sent in its own name.
+  // It paces the forger, so that the server's socket has room for every quit.
   Testing::WirePeer witness(game->Port);
   ASSERT_TRUE(witness.Sync());
-  const auto [first, last] = EphemeralPorts();
-  ASSERT_LT(first, last);
+  // A forger would try every port; these are the ones that it could harm, and a sweep of the others would reach the
+  // sockets of whatever else runs on this host.
+  std::vector<std::uint16_t> players;
+  for (const auto& player : game->AllClients.Values()) {
+    const std::uint16_t port = player->RemotePoint.Get().value().port;
+    if (port != witness.socket.LocalEndPoint().port) players.push_back(port);
+  }
+  ASSERT_EQ(players.size(), 2U);
   const Bytes quit = Testing::PacketOf(Testing::RecordOf(Net::Share::NetCmd::QuitGame));
-  for (int port = first; port <= last; ++port) {
-    if (port != witness.socket.LocalEndPoint().port) forger->Send(static_cast<std::uint16_t>(port), game->Port, quit);
-    if (port % 1000 == 0) {
+  constexpr int kQuitsEach = 2'000;
+  for (int i = 1; i <= kQuitsEach; ++i) {
+    for (const std::uint16_t port : players) forger->Send(port, game->Port, quit);
+    if (i % 500 == 0) {
       ASSERT_TRUE(witness.Sync());
     }
   }
