@@ -104,17 +104,31 @@ void NetPlayer::NoteHeard(std::size_t bytes) {
 
 void NetPlayer::NoteRequest(TimePoint now) {
   if (HasAnswered()) return;
-  const std::int64_t told =
-      std::max(kUnansweredFactor * heardBytes_.load(std::memory_order_relaxed), toldBytes_.load());
+  const std::int64_t told = std::max(Floor(), toldBytes_.load());
   // The reply's chunk comes on top of the probe that the request earns.
   replyCeiling_.store(told + ChunkBytes() + ProbeBytes(), std::memory_order_relaxed);
   const std::chrono::duration<double, std::milli> timeouts(kReplyTimeouts * currRto);
   replyUntil_.store(now + std::chrono::duration_cast<Duration>(timeouts));
 }
 
+std::int64_t NetPlayer::Floor() const {
+  return kUnansweredFactor * heardBytes_.load(std::memory_order_relaxed) +
+         repliedBeyondBytes_.load(std::memory_order_relaxed);
+}
+
 std::int64_t NetPlayer::Ceiling(TimePoint now) const {
-  const std::int64_t floor = kUnansweredFactor * heardBytes_.load(std::memory_order_relaxed);
+  const std::int64_t floor = Floor();
   return now < replyUntil_.load() ? std::max(floor, replyCeiling_.load(std::memory_order_relaxed)) : floor;
+}
+
+void NetPlayer::Tell(std::int64_t bytes) {
+  const std::int64_t told = toldBytes_.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+  // Beyond the floor only by a reply, or by an answer that is never left out: the next datagrams from the address then
+  // earn their share on top of it, the probes that they ask for first, rather than only once the floor has caught up.
+  const std::int64_t beyond = told - kUnansweredFactor * heardBytes_.load(std::memory_order_relaxed);
+  std::int64_t counted = repliedBeyondBytes_.load(std::memory_order_relaxed);
+  while (beyond > counted && !repliedBeyondBytes_.compare_exchange_weak(counted, beyond, std::memory_order_relaxed)) {
+  }
 }
 
 std::int64_t NetPlayer::SendAllowance(TimePoint now) {
@@ -126,22 +140,18 @@ std::int64_t NetPlayer::SendAllowance(TimePoint now) {
 bool NetPlayer::NoteTold(std::size_t bytes, TimePoint now, bool mayBeLeftOut) {
   if (HasAnswered()) return true;
   const auto size = static_cast<std::int64_t>(bytes);
-  const std::int64_t told = toldBytes_.fetch_add(size, std::memory_order_relaxed) + size;
-  if (!mayBeLeftOut || told <= CeilingBelowProbe(now)) return true;
-  toldBytes_.fetch_sub(size, std::memory_order_relaxed);
-  return false;
+  if (mayBeLeftOut && toldBytes_.load(std::memory_order_relaxed) + size > CeilingBelowProbe(now)) return false;
+  Tell(size);
+  return true;
 }
 
 bool NetPlayer::MayProbe(std::size_t bytes, TimePoint now) const {
-  // Also within what the last reply was given and did not take, after its time-out: what went on it beyond three times
-  // what came from the address keeps everything else back until more comes, but not the probes that end the wait.
-  const std::int64_t ceiling = std::max(Ceiling(now), replyCeiling_.load(std::memory_order_relaxed));
-  return toldBytes_.load(std::memory_order_relaxed) + static_cast<std::int64_t>(bytes) <= ceiling;
+  return toldBytes_.load(std::memory_order_relaxed) + static_cast<std::int64_t>(bytes) <= Ceiling(now);
 }
 
 void NetPlayer::NoteChunkSent(std::size_t bytes) {
   if (Client != nullptr || HasAnswered()) return;
-  toldBytes_.fetch_add(static_cast<std::int64_t>(bytes), std::memory_order_relaxed);
+  Tell(static_cast<std::int64_t>(bytes));
 }
 
 void NetPlayer::NoteSilence() { reliableSender.NoteSilence(); }

@@ -218,9 +218,12 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   [[nodiscard]] std::int64_t ChunkBytes() const;
   [[nodiscard]] std::int64_t ProbeBytes() const;
 
-  /// Whether a probe of `bytes` fits what may be told the address at `now`, or what the last reply to a request was
-  /// given. The send pass counts it as it goes.
+  /// Whether a probe of `bytes` fits what may be told the address at `now`. The send pass counts it as it goes.
   [[nodiscard]] bool MayProbe(std::size_t bytes, TimePoint now) const;
+  /// Three times what came from the address, and what replies have taken it beyond that.
+  [[nodiscard]] std::int64_t Floor() const;
+  /// Counts `bytes` more told, which fitted the ceiling.
+  void Tell(std::int64_t bytes);
 
   /// Keeps a packet that the allowance does not cover for `TakeHeld`, unless that would keep more than the largest
   /// datagram. For the send pass.
@@ -286,10 +289,12 @@ class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
   std::shared_ptr<NetPlayer> readyHold_;       // While scheduled.
   std::atomic<std::size_t> relayedBytes_ = 0;  // Since a pass last left both queues empty.
 
-  // What went each way between the server and the player's address, until it answered, and how far a reply to its
-  // last request may take what was told, until when.
+  // What went each way between the server and the player's address, until it answered; what replies have taken it
+  // beyond three times what came, which holds nothing back after them; and how far a reply to its last request may take
+  // what was told, until when.
   std::atomic<std::int64_t> heardBytes_ = 0;
   std::atomic<std::int64_t> toldBytes_ = 0;
+  std::atomic<std::int64_t> repliedBeyondBytes_ = 0;
   std::atomic<std::int64_t> replyCeiling_ = 0;
   std::atomic<TimePoint> replyUntil_ = TimePoint::min();
 

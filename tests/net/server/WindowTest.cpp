@@ -13,6 +13,10 @@ using Testing::PacketOf;
 
 constexpr std::uint8_t kReply = 40;
 
+/// What the reply to a request may take an address that has not answered beyond three times what came from it: a
+/// chunk's datagram and a probe.
+constexpr std::int64_t kChunkAndProbeBytes = (1300 + 6 + 6 + 16) + (6 + 6 + 8);
+
 /// Notes, on the server's clock, when each reliable chunk is handed on to be sent, and counts the bytes that go to each
 /// port of 127.0.0.1. A muted one sends nothing.
 class Watched : public Stepped<> {
@@ -134,6 +138,40 @@ TEST_F(Window, APeerThatIsSilentIsResentLessAndLessOftenAndAtOnceWhenItComesBack
   EXPECT_THAT(server.Chunks().at(sent), testing::EndsWith("@3255")) << "at once, not at a later time-out";
 }
 
+// A reply to a request may take the address beyond three times what came from it, once. The probes that then go astray
+// are made up for by the next datagrams, each of which earns one, for as long as a client waits for the server before
+// it gives up (ten seconds), rather than only once three times what came has caught up with the reply.
+TEST_F(Window, AReplyThatTookItsWholeShareKeepsNoLaterProbeBack) {
+  server.admits = [&](NetPlayer& client, const RPCModel&) {
+    server.SendRT(client, kReply, Bytes(20'000, 7));
+    return false;
+  };
+  Start();
+  WirePeer& peer = peers.emplace_back(server.Port);
+  peer.answersPings = false;  // As if each probe were lost.
+  peer.answersChunks = false;
+  std::int64_t received = 0;
+  const auto from = [&](const Bytes& body) {
+    const Bytes packet = PacketOf(body);
+    received += static_cast<std::int64_t>(packet.size());
+    peer.SendBytes(packet);
+  };
+  from(RecordOf(NetCmd::Connect));
+  ASSERT_TRUE(peer.Await(NetCmd::Connect));
+  ASSERT_TRUE(peer.Await(NetCmd::Ping)) << "the probe that the connect frame earns";
+  from(RecordOf(12, Bytes(20)));
+  ASSERT_TRUE(WaitUntil([&] { return !server.Chunks().empty(); })) << "the reply's first chunk, as large as any";
+  const auto player = PlayerOf(peer);
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    clock.Advance(1s);  // Beyond the reply's time-out and the wait between probes.
+    from(RecordOf(NetCmd::SendHeartbeat));
+    ASSERT_TRUE(peer.Await(NetCmd::Ping));
+  }
+  EXPECT_FALSE(player->HasAnswered());
+  EXPECT_LE(server.SentTo(peer), 3 * received + kChunkAndProbeBytes) << "from " << received << " bytes";
+}
+
 /// A login from an address that never reads, after the acknowledgement of its identity, which is the first chunk of the
 /// first frame and anyone can guess: what it sends at the start and then every two seconds, which keeps it from being
 /// removed as silent.
@@ -240,7 +278,6 @@ TEST_P(Forged, AnAddressThatGuessesAcknowledgementsIsSentAtMostThreeTimesWhatCam
   }
   ASSERT_TRUE(WaitUntil([&] { return player->sendDataBeProcessed.lock()->Count() == 0; }));
   EXPECT_FALSE(player->HasAnswered());
-  constexpr std::int64_t kChunkAndProbeBytes = (1300 + 6 + 6 + 16) + (6 + 6 + 8);
   EXPECT_LE(server.SentTo(forger), 3 * received + kChunkAndProbeBytes) << "from " << received << " bytes";
 }
 
